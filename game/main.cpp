@@ -1,0 +1,2 @@
+// The game program: everything happens in the game library.
+int main() { return 0; }

@@ -1,0 +1,33 @@
+// Sounds and channels: SDL2 audio with SDL2_mixer underneath. When no output
+// device opens, sounds still load and every play and channel call does nothing.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace plat {
+
+// Opens the output device with 32 mixing channels. False (and silent from
+// then on) when it cannot; the program goes on either way.
+bool openaudio();
+void closeaudio();
+bool audioavailable();
+
+struct sound;
+using soundref = std::shared_ptr<sound>;
+
+// Loads a WAV (through SDL) or an Ogg Vorbis file (through vorbisfile; chosen
+// by the ".ogg" extension). Null when the file is missing or does not decode as
+// a WAV; a present but broken Ogg gives a silent sound rather than null.
+soundref loadsound(const std::string& path, bool loop = false);
+
+struct channel;
+channel* allocchannel();  // never null; a no-op channel without a device
+void setchannelvolume(channel* ch, float volume);
+// Plays the sound on the channel, stopping what the channel played.
+void playsoundon(const soundref& snd, channel* ch);
+// How many sounds have been started (for tests; counts even when silent).
+int soundsplayed();
+const sound* lastsoundplayed();
+
+}  // namespace plat
