@@ -1,0 +1,157 @@
+#include "app.h"
+
+#include <cstdio>
+
+#include "platform/core.h"
+#include "platform/draw.h"
+#include "platform/gui.h"
+
+int screenstate = SCREEN_TITLE;
+tappwindow* mainwindow = nullptr;
+tcanvasview* maincanvas = nullptr;
+tmenubar* mainmenu = nullptr;
+tinput* maininput = nullptr;
+tbitmapfont* mainfont = nullptr;
+tratetimer* secondtimer = nullptr;
+
+const std::string gametitle = "Vaxo Brisko 1.0c by Halvek";
+
+namespace {
+
+constexpr int WINDOWSTYLE = plat::WS_TITLEBAR | plat::WS_RESIZABLE | plat::WS_MENU | plat::WS_HIDDEN;
+constexpr int KEY_X = 88;
+
+// ---------------------------------------------------------------- start-up steps
+
+// The hidden main window with the canvas filling its client area, sized so the
+// canvas measures 800 x 600, centred on the desktop.
+void createwindowandcanvas() {
+    mainwindow = createappwindow(gametitle, 0, 0, 800, 600, WINDOWSTYLE, nullptr);
+    maincanvas = createcanvasview(0, 0, mainwindow->clientw, mainwindow->clienth, mainwindow->gadget, 0);
+    mainwindow->focusgadget = maincanvas->gadget;
+    maincanvas->fitwindow(800, 600, *mainwindow);
+    mainwindow->centre();
+    mainwindow->applyshape();
+    maincanvas->select();
+}
+
+// The menu bar, then Alt+X: the same window-close event as the close box,
+// taken before any screen sees the key.
+void createmenus() {
+    plat::event close;
+    close.id = plat::EV_WINDOWCLOSE;
+    close.source = mainwindow->gadget;
+    plat::sethotkey(KEY_X, plat::MOD_ALT, close);
+}
+
+// The input tracker and the font.
+void createinputandfont() {}
+
+// Images, sizes, colours, sounds, keys, sky, levels and high scores.
+void loadresources() {}
+
+// The screen objects, the start files (level, configuration), the language,
+// the working level and the title screen.
+void createscreens() {}
+
+void showwindow() {
+    mainwindow->show();
+    mainwindow->focus();
+}
+
+void starttimers() {
+    secondtimer = createratetimer(1.0);
+    frametimer = createratetimer(60.0);
+}
+
+// Writes what the game keeps between runs.
+void savestate() {}
+
+// ---------------------------------------------------------------- pass steps
+
+void paint() {
+    plat::cls();
+    paintscreen();
+    paintoverlay();
+    plat::flip();
+}
+
+void input() {
+    screeninput();
+}
+
+void windowstep() {
+    switch (mainwindow->handleevent()) {
+    case plat::EV_WINDOWCLOSE:
+        screenstate = SCREEN_NONE;
+        break;
+    case plat::EV_WINDOWACTIVATE:
+        // A click that activated the window must not reach the screen.
+        plat::activategadget(maincanvas->gadget);
+        plat::flushevents(plat::EV_MOUSEDOWN);
+        break;
+    case plat::EV_WINDOWSIZE:
+        windowresized();
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+int gamemain(int argc, char** argv) {
+    std::string failure = plat::initbackend(argc, argv);
+    if (!failure.empty()) {
+        std::fprintf(stderr, "%s\n", failure.c_str());
+        return 1;
+    }
+    plat::enterprogramdirectory();
+    gametoolsinit();
+    plat::setapptitle(gametitle);
+    createwindowandcanvas();
+    createmenus();
+    createinputandfont();
+    loadresources();
+    createscreens();
+    showwindow();
+    starttimers();
+    do {
+        mainpass();
+    } while (screenstate != SCREEN_NONE);
+    savestate();
+    return 0;
+}
+
+void mainpass() {
+    waitnextevent();
+    if (maincanvas->frameevent(frametimer->hertz) == plat::EV_GADGETPAINT) {
+        paint();
+    } else {
+        input();
+    }
+    screenpass();
+    int tag = 0;
+    dispatchcommand(tag);
+    languagecommand(tag);
+    if (screenstate == SCREEN_EDITOR) editorcommand(tag);
+    windowstep();
+}
+
+// ---------------------------------------------------------------- screen steps
+
+void paintscreen() {}
+
+void paintoverlay() {}
+
+void screeninput() {}
+
+void screenpass() {}
+
+void dispatchcommand(int) {}
+
+void languagecommand(int) {}
+
+void editorcommand(int) {}
+
+void windowresized() {}

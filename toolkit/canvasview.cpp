@@ -1,0 +1,78 @@
+#include "canvasview.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/draw.h"
+
+namespace {
+
+std::vector<std::unique_ptr<tcanvasview>>& allcanvases() {
+    static std::vector<std::unique_ptr<tcanvasview>> canvases;
+    return canvases;
+}
+
+int wrapadd(int a, int b) {
+    return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+int wrapsub(int a, int b) {
+    return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+// Half of a size, rounded down.
+int half(int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
+
+}  // namespace
+
+tcanvasview* createcanvasview(int x, int y, int w, int h, plat::gadget* parent, int style) {
+    auto view = std::make_unique<tcanvasview>();
+    view->gadget = plat::createcanvas(x, y, w, h, parent, style);
+    anchorgadget(view->gadget, wrapadd(x, w), wrapadd(y, h), parent, 1, 1);
+    view->select();
+    tcanvasview* result = view.get();
+    allcanvases().push_back(std::move(view));
+    return result;
+}
+
+int tcanvasview::select() {
+    plat::setgraphics(gadget);
+    plat::setblend(3);
+    width = plat::graphicswidth();
+    height = plat::graphicsheight();
+    centrex = half(width);
+    centrey = half(height);
+    plat::setviewport(0, 0, width, height);
+    return 0;
+}
+
+int tcanvasview::fitwindow(int w, int h, tappwindow& window) {
+    window.w = wrapadd(window.w, wrapsub(w, width));
+    window.h = wrapadd(window.h, wrapsub(h, height));
+    return 0;
+}
+
+int tcanvasview::frameevent(int fps) {
+    const plat::event& ev = plat::currentevent();
+    if (ev.id == plat::EV_WINDOWSIZE) {
+        plat::setgraphics(gadget);
+        width = plat::graphicswidth();
+        height = plat::graphicsheight();
+        centrex = half(width);
+        centrey = half(height);
+        plat::setviewport(0, 0, width, height);
+        return plat::EV_WINDOWSIZE;
+    }
+    if (fps != 0 && ev.id == plat::EV_TIMERTICK) {
+        // Without a frame timer there is no frame to pace.
+        if (frametimer == nullptr) return 0;
+        int divisor = frametimer->hertz / fps;
+        if (divisor < 1) divisor = 1;
+        int frame = frametimer->ticks() / divisor;
+        if (frame == lastframe) return 0;
+        lastframe = frame;
+        return plat::EV_GADGETPAINT;
+    }
+    if (gadget != nullptr && ev.source == gadget) return ev.id;
+    return 0;
+}
