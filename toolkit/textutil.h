@@ -1,0 +1,41 @@
+// Small text, path and number helpers. Texts hold one byte per character;
+// character codes are compared with the byte values 0 to 255. Paths use the
+// backslash as their only separator (a forward slash is an ordinary
+// character); the platform converts at the system boundary.
+// None of these functions keeps state, reports an error or changes its
+// arguments.
+#pragma once
+
+#include <string>
+
+#include "platform/files.h"
+
+// ---- texts
+std::string textbefore(const std::string& text, const std::string& search);
+std::string trimleftchar(const std::string& text, int code);
+std::string trimrightchar(const std::string& text, int code);
+std::string trimchar(const std::string& text, int code);
+std::string replacechar(const std::string& text, int from, int to);
+std::string replacetext(const std::string& text, const std::string& find, const std::string& replacement);
+std::string padleft(const std::string& text, const std::string& fill, int length);
+std::string repeatchar(const std::string& fill, int count);
+
+// ---- paths
+std::string filebasename(const std::string& path, int alldots);
+std::string stripdirectory(const std::string& path);
+std::string extractdirectory(const std::string& path);
+std::string fileextension(const std::string& path);
+std::string stripextension(const std::string& path, int alldots);
+std::string ensuretrailingchar(const std::string& text, int code);
+std::string currentdirectory();
+std::string nearestexistingpath(const std::string& path);
+
+// ---- numbers
+float clampfloat(float value, float low, float high);
+int wrapmod(int value, int modulus);
+int xorint(int a, int b);
+
+// ---- lines
+// The next line that is neither empty nor a comment (its first non-space
+// character is comment), exactly as read; "" at the end of the stream.
+std::string readdataline(plat::stream& s, int comment);
