@@ -7,11 +7,8 @@
 #include "platform/gui.h"
 
 int screenstate = SCREEN_TITLE;
-tappwindow* mainwindow = nullptr;
-tcanvasview* maincanvas = nullptr;
-tmenubar* mainmenu = nullptr;
-tinput* maininput = nullptr;
-tbitmapfont* mainfont = nullptr;
+tappwindow mainwindow;
+tcanvasview maincanvas;
 tratetimer* secondtimer = nullptr;
 
 const std::string gametitle = "Vaxo Brisko 1.0c by Halvek";
@@ -27,12 +24,12 @@ constexpr int KEY_X = 88;
 // canvas measures 800 x 600, centred on the desktop.
 void createwindowandcanvas() {
     mainwindow = createappwindow(gametitle, 0, 0, 800, 600, WINDOWSTYLE, nullptr);
-    maincanvas = createcanvasview(0, 0, mainwindow->clientw, mainwindow->clienth, mainwindow->gadget, 0);
-    mainwindow->focusgadget = maincanvas->gadget;
-    maincanvas->fitwindow(800, 600, *mainwindow);
-    mainwindow->centre();
-    mainwindow->applyshape();
-    maincanvas->select();
+    maincanvas = createcanvasview(0, 0, mainwindow.clientw, mainwindow.clienth, mainwindow.gadget, 0);
+    mainwindow.focusgadget = maincanvas.gadget;
+    maincanvas.fitwindow(800, 600, mainwindow);
+    mainwindow.centre();
+    mainwindow.applyshape();
+    maincanvas.select();
 }
 
 // The menu bar, then Alt+X: the same window-close event as the close box,
@@ -40,7 +37,7 @@ void createwindowandcanvas() {
 void createmenus() {
     plat::event close;
     close.id = plat::EV_WINDOWCLOSE;
-    close.source = mainwindow->gadget;
+    close.source = mainwindow.gadget;
     plat::sethotkey(KEY_X, plat::MOD_ALT, close);
 }
 
@@ -55,8 +52,8 @@ void loadresources() {}
 void createscreens() {}
 
 void showwindow() {
-    mainwindow->show();
-    mainwindow->focus();
+    mainwindow.show();
+    mainwindow.focus();
 }
 
 void starttimers() {
@@ -81,13 +78,13 @@ void input() {
 }
 
 void windowstep() {
-    switch (mainwindow->handleevent()) {
+    switch (mainwindow.handleevent()) {
     case plat::EV_WINDOWCLOSE:
         screenstate = SCREEN_NONE;
         break;
     case plat::EV_WINDOWACTIVATE:
         // A click that activated the window must not reach the screen.
-        plat::activategadget(maincanvas->gadget);
+        plat::activategadget(maincanvas.gadget);
         plat::flushevents(plat::EV_MOUSEDOWN);
         break;
     case plat::EV_WINDOWSIZE:
@@ -125,7 +122,7 @@ int gamemain(int argc, char** argv) {
 
 void mainpass() {
     waitnextevent();
-    if (maincanvas->frameevent(frametimer->hertz) == plat::EV_GADGETPAINT) {
+    if (maincanvas.frameevent(frametimer->hertz) == plat::EV_GADGETPAINT) {
         paint();
     } else {
         input();

@@ -12,10 +12,6 @@
 #include "appwindow.h"
 #include "canvasview.h"
 
-class tmenubar;
-class tinput;
-class tbitmapfont;
-
 // The screens.
 enum : int {
     SCREEN_NONE = 0,
@@ -27,11 +23,8 @@ enum : int {
 };
 
 extern int screenstate;
-extern tappwindow* mainwindow;
-extern tcanvasview* maincanvas;
-extern tmenubar* mainmenu;
-extern tinput* maininput;
-extern tbitmapfont* mainfont;
+extern tappwindow mainwindow;
+extern tcanvasview maincanvas;
 extern tratetimer* secondtimer;  // the 1 Hz game clock (frametimer is the toolkit's)
 
 // The application title: the window's title and the caption of every box.

@@ -1,5 +1,8 @@
 #include "appwindow.h"
 
+#include "encoding.h"
+#include "textutil.h"
+
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -30,33 +33,6 @@ std::vector<std::unique_ptr<tratetimer>>& alltimers() {
     return timers;
 }
 
-std::vector<std::unique_ptr<tappwindow>>& allwindows() {
-    static std::vector<std::unique_ptr<tappwindow>> windows;
-    return windows;
-}
-
-void putvarint(plat::stream& out, int value) {
-    std::uint32_t v = static_cast<std::uint32_t>(value);
-    do {
-        int byte = static_cast<int>(v & 127);
-        v >>= 7;
-        if (v != 0) byte += 128;
-        out.writebyte(byte);
-    } while (v != 0);
-}
-
-int getvarint(plat::stream& in) {
-    std::uint32_t result = 0;
-    int shift = 0;
-    for (;;) {
-        int b = in.readbyte();
-        if (shift < 32) result += static_cast<std::uint32_t>(b & 127) << shift;
-        shift += 7;
-        if ((b & 128) == 0) break;
-    }
-    return static_cast<int>(result);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- frame clock
@@ -64,10 +40,7 @@ int getvarint(plat::stream& in) {
 int gametoolsinit() {
     if (toolsready) return 0;
     toolsready = true;
-    appfile = plat::programospath();
-    for (char& c : appfile) {
-        if (c == '/') c = '\\';
-    }
+    appfile = replacechar(plat::programospath(), '/', '\\');
     frametime = plat::millisecs();
     plat::seedrnd(frametime);
     plat::addfliphook(onflip, nullptr, 0);
@@ -121,40 +94,38 @@ int anchorgadget(plat::gadget* gadget, int right, int bottom, plat::gadget* pare
 
 // ---------------------------------------------------------------- window
 
-tappwindow* createappwindow(const std::string& title, int x, int y, int w, int h, int style,
-                            plat::gadget* group) {
-    auto window = std::make_unique<tappwindow>();
-    window->title = title;
-    window->x = x;
-    window->y = y;
-    window->w = w;
-    window->h = h;
-    window->fitdesktop();
-    window->keepreachable();
-    window->hidden = (style & plat::WS_HIDDEN) ? 1 : 0;
-    window->gadget = plat::createwindow(title, x, y, w, h, group, style);
-    window->clientw = plat::clientwidth(window->gadget);
-    window->clienth = plat::clientheight(window->gadget);
-    tappwindow* result = window.get();
-    allwindows().push_back(std::move(window));
-    return result;
+tappwindow createappwindow(const std::string& title, int x, int y, int w, int h, int style,
+                           plat::gadget* group) {
+    tappwindow window;
+    window.title = title;
+    window.x = x;
+    window.y = y;
+    window.w = w;
+    window.h = h;
+    window.fitdesktop();
+    window.keepreachable();
+    window.hidden = (style & plat::WS_HIDDEN) ? 1 : 0;
+    window.gadget = plat::createwindow(title, x, y, w, h, group, style);
+    window.clientw = plat::clientwidth(window.gadget);
+    window.clienth = plat::clientheight(window.gadget);
+    return window;
 }
 
 int tappwindow::loadshape(plat::stream& in) {
-    x = getvarint(in);
-    y = getvarint(in);
-    w = getvarint(in);
-    h = getvarint(in);
+    x = readvarint(in);
+    y = readvarint(in);
+    w = readvarint(in);
+    h = readvarint(in);
     fitdesktop();
     keepreachable();
     return 0;
 }
 
 int tappwindow::saveshape(plat::stream& out) {
-    putvarint(out, x);
-    putvarint(out, y);
-    putvarint(out, w);
-    putvarint(out, h);
+    writevarint(out, x);
+    writevarint(out, y);
+    writevarint(out, w);
+    writevarint(out, h);
     return 0;
 }
 

@@ -100,5 +100,5 @@ public:
 
 // Creates a window; the gadget gets the shape as given, the remembered shape is
 // fitted to the desktop and kept reachable (they differ until applyshape).
-tappwindow* createappwindow(const std::string& title, int x, int y, int w, int h, int style,
-                            plat::gadget* group);
+tappwindow createappwindow(const std::string& title, int x, int y, int w, int h, int style,
+                           plat::gadget* group);

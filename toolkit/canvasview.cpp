@@ -1,17 +1,10 @@
 #include "canvasview.h"
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 #include "platform/draw.h"
 
 namespace {
-
-std::vector<std::unique_ptr<tcanvasview>>& allcanvases() {
-    static std::vector<std::unique_ptr<tcanvasview>> canvases;
-    return canvases;
-}
 
 int wrapadd(int a, int b) {
     return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
@@ -25,14 +18,12 @@ int half(int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
 
 }  // namespace
 
-tcanvasview* createcanvasview(int x, int y, int w, int h, plat::gadget* parent, int style) {
-    auto view = std::make_unique<tcanvasview>();
-    view->gadget = plat::createcanvas(x, y, w, h, parent, style);
-    anchorgadget(view->gadget, wrapadd(x, w), wrapadd(y, h), parent, 1, 1);
-    view->select();
-    tcanvasview* result = view.get();
-    allcanvases().push_back(std::move(view));
-    return result;
+tcanvasview createcanvasview(int x, int y, int w, int h, plat::gadget* parent, int style) {
+    tcanvasview view;
+    view.gadget = plat::createcanvas(x, y, w, h, parent, style);
+    anchorgadget(view.gadget, wrapadd(x, w), wrapadd(y, h), parent, 1, 1);
+    view.select();
+    return view;
 }
 
 int tcanvasview::select() {

@@ -28,4 +28,4 @@ public:
 
 // Creates the canvas with its surface, anchors it to the parent's edges it
 // touches and selects it.
-tcanvasview* createcanvasview(int x, int y, int w, int h, plat::gadget* parent, int style);
+tcanvasview createcanvasview(int x, int y, int w, int h, plat::gadget* parent, int style);
