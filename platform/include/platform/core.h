@@ -120,10 +120,10 @@ bool hotkeyswallowschar();
 // The minimal-standard generator: x := 48271 * x mod 2147483647.
 // A seed is mapped into 1 .. 2147483646 (0 and multiples of the modulus become 1).
 void seedrnd(int seed);
-int rndseed();
+int rndseed();  // the seed last given to seedrnd
 // u := x / 2147483647 in (0, 1) after one step; real = lo + u * (hi - lo).
 double rnd(double lo, double hi);
-// An int in [lo, hi], both included: lo + trunc(u * (hi - lo + 1)).
+// An int in [lo, hi], both included: lo + trunc(u * (hi - lo + 1)); hi < lo swaps them.
 int rand(int lo, int hi);
 
 // ---------------------------------------------------------------- program

@@ -20,6 +20,8 @@ struct gadget;
 
 namespace plat::headless {
 
+// Set it before timers are created: timers restart their count from a clock
+// that goes back.
 void setclock(int ms);
 int clock();
 void setdesktop(int w, int h);  // default 1280 x 1024
@@ -78,7 +80,7 @@ int menurebuilds();
 // to stop a run or inspect state. Cleared by reset().
 void onpump(std::function<void()> hook);
 
-// Forgets everything above (not the core's queue or timers).
+// Forgets everything above (not the clock, nor the core's queue, timers or hot keys).
 void reset();
 
 // endprogram() in tests: by default calls std::exit(code).
