@@ -64,7 +64,7 @@ void setunexpectedhandler(std::function<void(const std::string&)> handler);
 gadget* mainwindow();  // the first window created
 gadget* maincanvas();  // the last canvas created
 bool windowshown(gadget* window);
-void windowshape(gadget* window, int& x, int& y, int& w, int& h);
+void windowshape(gadget* window, int& x, int& y, int& w, int& h);  // outer; a canvas: its place in the client area
 std::string windowtitle(gadget* window);
 struct menurecord {
     std::string text;
