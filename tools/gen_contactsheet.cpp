@@ -4,7 +4,8 @@
 // logo), every image alone on black at its own size and magnified, and the
 // whole character set of the font.
 //
-// usage: gen_contactsheet <data folder> <authorlogo_data.cpp> <output.png>
+// usage: gen_contactsheet <data folder> <authorlogo_data.cpp> <output.png> [x y w h scale]
+// With the last five arguments it writes only that part of the sheet, magnified.
 //
 // The author logo is read back from the generated C++ source, so the sheet
 // shows exactly the bytes compiled into the game.
@@ -326,7 +327,8 @@ void titlescreen(cairo_t* cr, const images& im, const font& f, int x0, int y0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) gen::die("usage: gen_contactsheet <data folder> <authorlogo_data.cpp> <output.png>");
+    if (argc != 4 && argc != 9)
+        gen::die("usage: gen_contactsheet <data folder> <authorlogo_data.cpp> <output.png> [x y w h scale]");
     datadir = argv[1];
     images im;
     im.vaxo = loadpng("piece vaxo.png");
@@ -391,6 +393,17 @@ int main(int argc, char** argv) {
     std::string big = "Vaxo Brisko \xC4\xD6\xDC\xE4\xF6\xFC\xDF 0123";
     f.draw(cr, big, 820, fy, 2.0);
     f.draw(cr, big, 820, fy + 60, 1.0);
+    if (argc == 9) {
+        int cx = std::atoi(argv[4]), cy = std::atoi(argv[5]), cw = std::atoi(argv[6]), chh = std::atoi(argv[7]);
+        int k = std::max(1, std::atoi(argv[8]));
+        gen::canvas part(cw * k, chh * k);
+        cairo_scale(part.cr, k, k);
+        cairo_set_source_surface(part.cr, sheet.surface, -cx, -cy);
+        cairo_pattern_set_filter(cairo_get_source(part.cr), CAIRO_FILTER_NEAREST);
+        cairo_paint(part.cr);
+        gen::savepng(part, argv[3]);
+        return 0;
+    }
     gen::savepng(sheet, argv[3]);
     return 0;
 }

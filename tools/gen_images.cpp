@@ -11,6 +11,7 @@
 // usage: gen_images <data folder> <authorlogo_data.cpp>
 #include "gen_common.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -68,21 +69,21 @@ void tile(cairo_t* cr, hue base) {
 
 // A glowing pip centred at (x, y).
 void pip(cairo_t* cr, double x, double y, hue glow) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(x, y, 0, x, y, 5.2);
+    cairo_pattern_t* p = cairo_pattern_create_radial(x, y, 0, x, y, 6.0);
     gen::stop(p, 0, glow.r, glow.g, glow.b, 0.55);
     gen::stop(p, 1, glow.r, glow.g, glow.b, 0.0);
     cairo_set_source(cr, p);
-    cairo_arc(cr, x, y, 5.2, 0, 2 * pi);
+    cairo_arc(cr, x, y, 6.0, 0, 2 * pi);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     gen::rgb(cr, 10, 16, 40, 0.55);
-    cairo_arc(cr, x + 0.4, y + 0.6, 2.9, 0, 2 * pi);
+    cairo_arc(cr, x + 0.4, y + 0.6, 3.5, 0, 2 * pi);
     cairo_fill(cr);
-    p = cairo_pattern_create_radial(x - 0.8, y - 0.8, 0.2, x, y, 2.6);
+    p = cairo_pattern_create_radial(x - 0.9, y - 0.9, 0.2, x, y, 3.1);
     gen::stop(p, 0, 255, 255, 255);
     gen::stop(p, 1, 225, 235, 255);
     cairo_set_source(cr, p);
-    cairo_arc(cr, x, y, 2.5, 0, 2 * pi);
+    cairo_arc(cr, x, y, 3.0, 0, 2 * pi);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
 }
@@ -337,72 +338,83 @@ void star(const std::string& path) {
     gen::savepng(c, path);
 }
 
-// The moon: a waxing gibbous moon, pale gold on its lit side with grey maria
-// and craters, its dark side faintly lit by earthshine, in a soft halo.
+// The moon: a waxing gibbous moon shaded as a lit sphere, pale gold with grey
+// maria and craters, its night side faintly lit by earthshine, in a soft
+// halo. Every pixel is sampled 4 x 4 times for smooth edges.
 void moon(const std::string& path) {
-    const int size = 84;
-    const double c = size / 2.0, r = 28;
-    gen::canvas cv(size, size);
-    cairo_t* cr = cv.cr;
-    cairo_pattern_t* p = cairo_pattern_create_radial(c, c, r - 2, c, c, c);
-    gen::stop(p, 0, 255, 240, 200, 0.28);
-    gen::stop(p, 1, 255, 240, 200, 0);
-    cairo_set_source(cr, p);
-    cairo_arc(cr, c, c, c, 0, 2 * pi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    // The disc.
-    p = cairo_pattern_create_radial(c - 8, c - 9, 2, c, c, r);
-    gen::stop(p, 0, 255, 252, 232);
-    gen::stop(p, 0.7, 246, 232, 188);
-    gen::stop(p, 1, 214, 196, 150);
-    cairo_set_source(cr, p);
-    cairo_arc(cr, c, c, r, 0, 2 * pi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    // Maria and craters, placed by a seeded generator.
-    cairo_save(cr);
-    cairo_arc(cr, c, c, r, 0, 2 * pi);
-    cairo_clip(cr);
-    const double maria[][3] = {{-9, -8, 8}, {4, -12, 6}, {-2, 5, 9}, {10, 8, 5}, {-13, 9, 4}};
-    for (auto& m : maria) {
-        p = cairo_pattern_create_radial(c + m[0], c + m[1], 0, c + m[0], c + m[1], m[2]);
-        gen::stop(p, 0, 170, 160, 140, 0.55);
-        gen::stop(p, 1, 170, 160, 140, 0);
-        cairo_set_source(cr, p);
-        cairo_arc(cr, c + m[0], c + m[1], m[2], 0, 2 * pi);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
-    }
+    const int size = 84, sub = 4;
+    const double c = size / 2.0, r = 27.5;
+    // The light comes from the right and a little from above and in front.
+    double lx = 0.62, ly = -0.22, lz = 0.55;
+    double ll = std::sqrt(lx * lx + ly * ly + lz * lz);
+    lx /= ll, ly /= ll, lz /= ll;
+    struct spot {
+        double x, y, r, depth;
+    };
+    // Maria: broad dark patches, in units of the radius.
+    const spot maria[] = {{-0.30, -0.32, 0.34, 0.32}, {0.18, -0.42, 0.24, 0.26}, {-0.05, 0.12, 0.36, 0.30},
+                          {0.40, 0.22, 0.20, 0.22},   {-0.50, 0.30, 0.18, 0.2}, {0.08, 0.55, 0.16, 0.16}};
+    std::vector<spot> craters;
     gen::rng rnd(1969);
-    for (int i = 0; i < 14; i++) {
-        double a = rnd.range(0, 2 * pi), d = std::sqrt(rnd.unit()) * (r - 4), cr0 = rnd.range(1.0, 3.2);
-        double x = c + d * std::cos(a), y = c + d * std::sin(a);
-        gen::rgb(cr, 150, 138, 110, 0.55);
-        cairo_arc(cr, x, y, cr0, 0, 2 * pi);
-        cairo_fill(cr);
-        gen::rgb(cr, 255, 250, 230, 0.5);
-        cairo_set_line_width(cr, 0.7);
-        cairo_arc(cr, x, y, cr0, pi * 0.1, pi * 0.9);
-        cairo_stroke(cr);
+    for (int i = 0; i < 22; i++) {
+        double a = rnd.range(0, 2 * pi), d = std::sqrt(rnd.unit()) * 0.85;
+        craters.push_back({d * std::cos(a), d * std::sin(a), rnd.range(0.035, 0.11), 0});
     }
-    // The night side: a crescent between the left limb and the terminator,
-    // laid in layers so that the terminator is soft.
-    const double ks[] = {0.12, 0.3, 0.45, 0.6};
-    const double as[] = {0.7, 0.45, 0.3, 0.2};
-    for (int i = 0; i < 4; i++) {
-        cairo_new_path(cr);
-        cairo_arc(cr, c, c, r + 0.5, pi * 0.5, pi * 1.5);
-        cairo_save(cr);
-        cairo_translate(cr, c, c);
-        cairo_scale(cr, ks[i], 1);
-        cairo_arc_negative(cr, 0, 0, r + 0.5, pi * 1.5, pi * 0.5);
-        cairo_restore(cr);
-        cairo_close_path(cr);
-        gen::rgb(cr, 14, 18, 40, as[i]);
-        cairo_fill(cr);
+    craters.push_back({0.22, 0.62, 0.09, 0});  // a bright young crater with rays
+    gen::canvas cv(size, size);
+    for (int py = 0; py < size; py++) {
+        for (int px = 0; px < size; px++) {
+            double sr = 0, sg = 0, sb = 0, sa = 0;
+            for (int j = 0; j < sub; j++) {
+                for (int i = 0; i < sub; i++) {
+                    double x = (px + (i + 0.5) / sub - c) / r, y = (py + (j + 0.5) / sub - c) / r;
+                    double d2 = x * x + y * y;
+                    if (d2 >= 1) {
+                        // Halo: faint light around the disc, fading out.
+                        double d = std::sqrt(d2);
+                        double h = std::max(0.0, 1 - (d - 1) / 0.5);
+                        double a = 0.30 * h * h;
+                        sr += 255 * a, sg += 236 * a, sb += 190 * a, sa += a;
+                        continue;
+                    }
+                    double z = std::sqrt(1 - d2);
+                    double lit = x * lx + y * ly + z * lz;
+                    double day = std::clamp((lit + 0.06) / 0.22, 0.0, 1.0);
+                    day = day * day * (3 - 2 * day);
+                    double albedo = 1.0;
+                    for (const spot& m : maria) {
+                        double e = ((x - m.x) * (x - m.x) + (y - m.y) * (y - m.y)) / (m.r * m.r);
+                        albedo -= m.depth * std::exp(-e * 1.6);
+                    }
+                    double relief = 0;
+                    for (const spot& k : craters) {
+                        double dx = x - k.x, dy = y - k.y, dd = std::sqrt(dx * dx + dy * dy) / k.r;
+                        if (dd < 1.25) {
+                            if (dd < 0.8) albedo -= 0.07;
+                            double rim = std::exp(-(dd - 0.9) * (dd - 0.9) / 0.02);
+                            // The rim facing the light is bright, the far one dark.
+                            double facing = (dx * lx + dy * ly) / (std::sqrt(dx * dx + dy * dy) + 1e-9);
+                            relief += rim * 0.16 * facing;
+                        }
+                    }
+                    double shade = std::clamp(0.55 + 0.5 * std::max(0.0, lit), 0.0, 1.0) * albedo + relief;
+                    shade = std::clamp(shade, 0.0, 1.1);
+                    double dr = std::min(255.0, 255 * shade), dg = std::min(255.0, 240 * shade),
+                           db = std::min(255.0, 196 * shade);
+                    double nr = 24 + 10 * albedo, ng = 30 + 12 * albedo, nb = 58 + 14 * albedo;
+                    double edge = std::clamp((1 - std::sqrt(d2)) * r * 1.2, 0.0, 1.0);  // a touch of limb darkening
+                    double cr = nr + (dr - nr) * day, cg = ng + (dg - ng) * day, cb = nb + (db - nb) * day;
+                    cr *= 0.82 + 0.18 * edge, cg *= 0.82 + 0.18 * edge, cb *= 0.82 + 0.18 * edge;
+                    sr += cr, sg += cg, sb += cb, sa += 1;
+                }
+            }
+            int n = sub * sub;
+            if (sa <= 0) continue;
+            // Average the samples: colours weighted by their coverage.
+            cv.set(px, py, int(std::lround(sr / sa)), int(std::lround(sg / sa)), int(std::lround(sb / sa)),
+                   int(std::lround(255 * sa / n)));
+        }
     }
-    cairo_restore(cr);
     gen::savepng(cv, path);
 }
 

@@ -24,7 +24,7 @@ double triangle(double ph) {
     return f < 0.5 ? 4 * f - 1 : 3 - 4 * f;
 }
 // A square with its edges rounded off: pleasant rather than buzzing.
-double softsquare(double ph) { return std::tanh(3.0 * std::sin(2 * pi * ph)) / std::tanh(3.0); }
+double softsquare(double ph) { return std::tanh(2.0 * std::sin(2 * pi * ph)) / std::tanh(2.0); }
 
 // Linear attack, then an exponential decay with time constant tau, cut to
 // zero over the last `release` seconds of the note.
@@ -80,18 +80,24 @@ void addnoise(buffer& b, double start, double length, double f0, double f1, doub
     }
 }
 
-// Scales the sound so that its loudest sample reaches `peak`, with short fades
-// at both ends so it starts and stops without a click.
-void finish(buffer& b, double peak) {
-    double m = 0;
-    for (double v : b) m = std::max(m, std::abs(v));
-    if (m > 0)
-        for (double& v : b) v *= peak / m;
+// Rounds off the top of the spectrum (two one-pole low-passes at `cutoff` Hz),
+// fades both ends over 3 ms so the sound starts and stops without a click, and
+// scales it so that its loudest sample reaches `peak`.
+void finish(buffer& b, double peak, double cutoff = 7000) {
+    double a = 1 - std::exp(-2 * pi * cutoff / rate);
+    for (int pass = 0; pass < 2; pass++) {
+        double y = 0;
+        for (double& v : b) v = y += a * (v - y);
+    }
     size_t fade = std::min(b.size() / 4, size_t(rate * 0.003));
     for (size_t i = 0; i < fade; i++) {
         b[i] *= double(i) / fade;
         b[b.size() - 1 - i] *= double(i) / fade;
     }
+    double m = 0;
+    for (double v : b) m = std::max(m, std::abs(v));
+    if (m > 0)
+        for (double& v : b) v *= peak / m;
 }
 
 void writewav(const std::string& path, const buffer& b) {
@@ -201,7 +207,7 @@ buffer tick() {
     add(b, {.start = 0, .length = 0.05, .f0 = 1760, .f1 = 1700, .amp = 1, .attack = 0.001, .tau = 0.012,
             .release = 0.01, .bell = 0.3});
     addnoise(b, 0, 0.006, 4000, 3000, 2, 1.2, [](double u) { return 1 - u; }, 99);
-    finish(b, 0.45);
+    finish(b, 0.45, 10000);
     return b;
 }
 
