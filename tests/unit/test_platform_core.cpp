@@ -352,12 +352,20 @@ TEST(Paths, BackslashesAndSlashesConvert) {
 class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        char here[4096];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        home = here;
         char tmpl[] = "/tmp/vbcoreXXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
         ASSERT_EQ(chdir(dir.c_str()), 0);
     }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    void TearDown() override {
+        if (!home.empty()) {
+            EXPECT_EQ(chdir(home.c_str()), 0);
+        }
+        std::system(("rm -rf '" + dir + "'").c_str());
+    }
     static std::string slurp(const std::string& name) {
         std::ifstream in(name, std::ios::binary);
         std::stringstream ss;
@@ -368,7 +376,7 @@ protected:
         std::ofstream out(name, std::ios::binary);
         out << bytes;
     }
-    std::string dir;
+    std::string dir, home;
 };
 
 TEST(Streams, ReadOperationsAndReadingPastTheEnd) {
