@@ -29,5 +29,8 @@ void playsoundon(const soundref& snd, channel* ch);
 // How many sounds have been started (for tests; counts even when silent).
 int soundsplayed();
 const sound* lastsoundplayed();
+// What a channel is doing (for tests): playing needs an open device.
+bool channelplaying(const channel* ch);
+float channelvolume(const channel* ch);
 
 }  // namespace plat
