@@ -382,6 +382,21 @@ TEST_F(soundstest, LoadsTheTenSoundsInTableOrder) {
     EXPECT_TRUE(plat::headless::boxes().empty());
 }
 
+TEST_F(soundstest, TheGamesOwnSoundsLoadAndPlay) {
+    // The working directory holds the run-time files.
+    loadsounds();
+    EXPECT_TRUE(plat::headless::boxes().empty());
+    if (!opendummydevice()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+    int i = 0;
+    for (const plat::soundref* s : {&sndmove, &sndfall, &sndteleport, &sndsolved, &sndwormhole, &sndtime, &sndlife,
+                                    &sndzoom, &sndgameover, &sndlevels}) {
+        ASSERT_NE(*s, nullptr) << i;
+        plat::playsoundon(*s, channels[i]);
+        EXPECT_TRUE(plat::channelplaying(channels[i])) << i;
+        ++i;
+    }
+}
+
 TEST_F(soundstest, FirstMissingSoundInTableOrderEndsTheStart) {
     mkdir(dir.ospath("data").c_str(), 0700);
     for (const char* n : {"move", "fall", "teleport", "wormhole", "levels"})
