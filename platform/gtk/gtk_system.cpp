@@ -1,0 +1,130 @@
+// Start-up, clock, sleep, message pump and desktop size of the GTK backend.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "gtkbackend.h"
+
+namespace plat {
+
+namespace {
+
+std::uint64_t monotonicms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
+}
+
+const std::uint64_t clockstart = monotonicms();
+
+bool backendready = false;
+
+}  // namespace
+
+std::string initbackend(int argc, char** argv) {
+    if (backendready) return "";
+    if (!gtk_init_check(&argc, &argv)) return "cannot open display";
+    backendready = true;
+    setpresenter(gtkb::present);
+    // The game owns every key: F10 must not open the menu bar (menu hot keys
+    // are matched by our own table before GTK sees a key).
+    GtkSettings* settings = gtk_settings_get_default();
+    if (settings) {
+        if (g_object_class_find_property(G_OBJECT_GET_CLASS(settings), "gtk-menu-bar-accel"))
+            g_object_set(settings, "gtk-menu-bar-accel", "", nullptr);
+    }
+    return "";
+}
+
+int millisecs() {
+    // Wraps at 32 bits like the game expects; done unsigned so nothing overflows.
+    return static_cast<int>(static_cast<std::uint32_t>(monotonicms() - clockstart));
+}
+
+void delay(int ms) {
+    if (ms <= 0) return;
+    timespec req{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+    timespec rem{};
+    while (nanosleep(&req, &rem) != 0 && errno == EINTR) req = rem;
+}
+
+void pumpmessages() {
+    if (backendready) g_main_context_iteration(nullptr, FALSE);
+    pumptimers();
+}
+
+void endprogram(int code) {
+    std::fflush(nullptr);
+    std::exit(code);
+}
+
+void desktopsize(int& w, int& h) {
+    w = 0;
+    h = 0;
+    GdkDisplay* display = backendready ? gdk_display_get_default() : nullptr;
+    if (!display) return;
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
+    if (!monitor) return;
+    GdkRectangle area{};
+    gdk_monitor_get_workarea(monitor, &area);
+    w = area.width;
+    h = area.height;
+}
+
+namespace gtkb {
+
+std::string toutf8(const std::string& latin1) {
+    std::string out;
+    out.reserve(latin1.size() + 8);
+    for (unsigned char c : latin1) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string fromutf8(const char* utf8) {
+    std::string out;
+    if (!utf8) return out;
+    const char* p = utf8;
+    while (*p) {
+        gunichar u = g_utf8_get_char_validated(p, -1);
+        if (u == static_cast<gunichar>(-1) || u == static_cast<gunichar>(-2)) {
+            out += '?';
+            ++p;
+            continue;
+        }
+        out += u < 256 ? static_cast<char>(u) : '?';
+        p = g_utf8_next_char(p);
+    }
+    return out;
+}
+
+namespace {
+
+gboolean countticks(gpointer) {
+    pumptimers();
+    return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+int rundialog(GtkDialog* dialog) {
+    forgetheldkeys();
+    // The program's timers go on counting while the box waits for an answer.
+    guint source = g_timeout_add(1, countticks, nullptr);
+    gtk_window_present(GTK_WINDOW(dialog));
+    int response = gtk_dialog_run(dialog);
+    g_source_remove(source);
+    pumptimers();
+    return response;
+}
+
+}  // namespace gtkb
+}  // namespace plat

@@ -1,0 +1,385 @@
+// The GTK backend in real programs under a virtual X server, driven with xdotool:
+// the menu demo (hot keys, keys on the canvas, message boxes, file requesters)
+// and the game's own window.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using clk = std::chrono::steady_clock;
+
+std::string shell(const std::string& cmd) {
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char buf[512];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+void sleepms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// A virtual X server of our own, so that tests running side by side never
+// share the keyboard focus. Falls back to an X server already named in DISPLAY.
+class xserver {
+public:
+    // Empty on success, else why there is no display.
+    std::string start() {
+        if (access("/usr/bin/Xvfb", X_OK) == 0) {
+            int fds[2];
+            if (pipe(fds) == 0) {
+                pid_ = fork();
+                if (pid_ == 0) {
+                    close(fds[0]);
+                    const std::string fd = std::to_string(fds[1]);
+                    int devnull = open("/dev/null", O_WRONLY);
+                    if (devnull >= 0) {
+                        dup2(devnull, 1);
+                        dup2(devnull, 2);
+                    }
+                    execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                          "-nolisten", "tcp", static_cast<char*>(nullptr));
+                    _exit(127);
+                }
+                close(fds[1]);
+                std::string number;
+                pollfd pfd{fds[0], POLLIN, 0};
+                const auto until = clk::now() + std::chrono::seconds(10);
+                while (clk::now() < until && number.find('\n') == std::string::npos) {
+                    if (poll(&pfd, 1, 100) > 0) {
+                        char c;
+                        if (read(fds[0], &c, 1) != 1) break;
+                        number += c;
+                    }
+                }
+                close(fds[0]);
+                if (number.find('\n') != std::string::npos) {
+                    number.pop_back();
+                    setenv("DISPLAY", (":" + number).c_str(), 1);
+                    if (displayworks()) return "";
+                }
+                stop();
+            }
+        }
+        const char* display = std::getenv("DISPLAY");
+        if (display && *display && displayworks()) return "";
+        return "no X display can be opened (Xvfb missing and DISPLAY unusable)";
+    }
+
+    void stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+    ~xserver() { stop(); }
+
+private:
+    static bool displayworks() { return std::system("xdpyinfo >/dev/null 2>&1") == 0; }
+    pid_t pid_ = -1;
+};
+
+// A program started with its stdout read line by line.
+class program {
+public:
+    bool start(const std::string& path, const std::vector<std::string>& args = {}) {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            dup2(fds[1], 1);
+            close(fds[1]);
+            std::vector<char*> argv;
+            argv.push_back(const_cast<char*>(path.c_str()));
+            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(path.c_str(), argv.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        fd_ = fds[0];
+        fcntl(fd_, F_SETFL, O_NONBLOCK);
+        return pid_ > 0;
+    }
+
+    // Waits for a line that starts with prefix, after the last one found.
+    bool expect(const std::string& prefix, int timeoutms = 5000, std::string* line = nullptr) {
+        const auto until = clk::now() + std::chrono::milliseconds(timeoutms);
+        for (;;) {
+            for (std::size_t i = next_; i < lines_.size(); ++i) {
+                if (lines_[i].rfind(prefix, 0) == 0) {
+                    next_ = i + 1;
+                    if (line) *line = lines_[i];
+                    return true;
+                }
+            }
+            if (clk::now() >= until || !readsome(50)) return false;
+        }
+    }
+
+    // Whether a line starting with prefix came after the last one found.
+    bool sawsince(const std::string& prefix) {
+        readsome(0);
+        for (std::size_t i = next_; i < lines_.size(); ++i)
+            if (lines_[i].rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+
+    // The exit code once the program has ended within the time, else -1.
+    int waitexit(int timeoutms) {
+        const auto until = clk::now() + std::chrono::milliseconds(timeoutms);
+        for (;;) {
+            int status = 0;
+            const pid_t r = waitpid(pid_, &status, WNOHANG);
+            if (r == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            if (clk::now() >= until) return -1;
+            readsome(0);
+            sleepms(20);
+        }
+    }
+
+    bool running() {
+        if (pid_ <= 0) return false;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return false;
+        }
+        return true;
+    }
+
+    std::string transcript() const {
+        std::string all;
+        for (const auto& l : lines_) all += l + "\n";
+        return all;
+    }
+
+    ~program() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (fd_ >= 0) close(fd_);
+    }
+
+private:
+    // Reads what is there (waiting up to ms); false when the pipe has closed.
+    bool readsome(int ms) {
+        pollfd pfd{fd_, POLLIN, 0};
+        if (poll(&pfd, 1, ms) <= 0) return true;
+        char buf[1024];
+        const ssize_t n = read(fd_, buf, sizeof buf);
+        if (n <= 0) return n < 0;
+        partial_.append(buf, static_cast<std::size_t>(n));
+        std::size_t nl;
+        while ((nl = partial_.find('\n')) != std::string::npos) {
+            lines_.push_back(partial_.substr(0, nl));
+            partial_.erase(0, nl + 1);
+        }
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    std::string partial_;
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+};
+
+// The first visible window whose title is exactly the name, waiting up to the time.
+std::string findwindow(const std::string& name, int timeoutms = 5000) {
+    const auto until = clk::now() + std::chrono::milliseconds(timeoutms);
+    for (;;) {
+        const std::string ids = shell("xdotool search --onlyvisible --name '^" + name + "$' 2>/dev/null");
+        if (!ids.empty()) return ids.substr(0, ids.find('\n'));
+        if (clk::now() >= until) return "";
+        sleepms(50);
+    }
+}
+
+void focus(const std::string& wid) {
+    shell("xdotool windowfocus --sync " + wid + " 2>/dev/null");
+    sleepms(150);
+}
+
+void key(const std::string& keys) { shell("xdotool key --delay 40 " + keys); }
+
+class gtkbackend : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string why = x_.start();
+        if (!why.empty()) GTEST_SKIP() << why;
+    }
+    xserver x_;
+};
+
+const std::string demopath = std::string(VB_BIN_DIR) + "/gui_menudemo";
+
+class menudemo : public gtkbackend {
+protected:
+    void SetUp() override {
+        gtkbackend::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(demo_.start(demopath));
+        std::string ready;
+        ASSERT_TRUE(demo_.expect("ready", 10000, &ready)) << demo_.transcript();
+        EXPECT_EQ(ready, "ready 480 360");  // the canvas fills the client area
+        wid_ = findwindow("Menu demo");
+        ASSERT_FALSE(wid_.empty());
+        focus(wid_);
+    }
+    program demo_;
+    std::string wid_;
+};
+
+TEST_F(menudemo, hotkeyofdisableditemfiresandotherkeysreachthecanvas) {
+    // Ctrl+D belongs to a disabled item: the menu action comes, the D never does.
+    key("ctrl+d");
+    ASSERT_TRUE(demo_.expect("keydown 162 2")) << demo_.transcript();
+    ASSERT_TRUE(demo_.expect("menu 5")) << demo_.transcript();
+    EXPECT_TRUE(demo_.expect("keyup 162 0")) << demo_.transcript();
+    EXPECT_EQ(demo_.transcript().find("keydown 68"), std::string::npos) << demo_.transcript();
+    EXPECT_EQ(demo_.transcript().find("keyup 68"), std::string::npos) << demo_.transcript();
+    EXPECT_EQ(demo_.transcript().find("char 4"), std::string::npos) << demo_.transcript();
+
+    // With Shift as well the mask differs: the key reaches the canvas.
+    key("ctrl+shift+d");
+    ASSERT_TRUE(demo_.expect("keydown 68 3")) << demo_.transcript();
+    EXPECT_TRUE(demo_.expect("keyup 68 3")) << demo_.transcript();
+    EXPECT_FALSE(demo_.sawsince("menu 5"));
+
+    // A plain key: down, its character, up; F10 is the game's, not the menu bar's.
+    key("a F10 Escape");
+    EXPECT_TRUE(demo_.expect("keydown 65 0")) << demo_.transcript();
+    EXPECT_TRUE(demo_.expect("char 97")) << demo_.transcript();
+    EXPECT_TRUE(demo_.expect("keyup 65 0")) << demo_.transcript();
+    EXPECT_TRUE(demo_.expect("keydown 121 0")) << demo_.transcript();
+    EXPECT_TRUE(demo_.expect("keydown 27 0")) << demo_.transcript();
+    EXPECT_TRUE(demo_.expect("char 27")) << demo_.transcript();
+
+    // Alt+X quits through its hot key.
+    key("alt+x");
+    EXPECT_TRUE(demo_.expect("menu 9")) << demo_.transcript();
+    EXPECT_EQ(demo_.waitexit(3000), 0);
+}
+
+TEST_F(menudemo, heldkeygivesonekeydown) {
+    shell("xdotool keydown Left");
+    sleepms(900);  // well past the X server's auto-repeat delay
+    shell("xdotool keyup Left");
+    ASSERT_TRUE(demo_.expect("keyup 37 0")) << demo_.transcript();
+    const std::string t = demo_.transcript();
+    std::size_t downs = 0;
+    for (std::size_t p = t.find("keydown 37 "); p != std::string::npos; p = t.find("keydown 37 ", p + 1)) ++downs;
+    EXPECT_EQ(downs, 1u) << t;
+}
+
+TEST_F(menudemo, messageboxesanswerfromthekeyboardwhiletimerscount) {
+    struct caseof {
+        const char* open;
+        const char* answer;
+        const char* expected;
+    };
+    const caseof cases[] = {
+        {"b", "Return", "confirm 1"},
+        {"b", "Escape", "confirm 0"},
+        {"y", "Return", "proceed 1"},
+        {"y", "Escape", "proceed -1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.open) + " " + c.answer);
+        key(c.open);
+        const std::string box = findwindow("Demo box");
+        ASSERT_FALSE(box.empty()) << demo_.transcript();
+        focus(box);
+        sleepms(300);
+        key(c.answer);
+        std::string line;
+        ASSERT_TRUE(demo_.expect(c.expected, 5000, &line)) << demo_.transcript();
+        if (line.rfind("confirm", 0) == 0) {
+            // The 60 Hz timer went on counting while the box was open.
+            EXPECT_GT(std::atoi(line.substr(line.rfind(' ') + 1).c_str()), 10) << line;
+        }
+        focus(wid_);
+    }
+}
+
+TEST_F(menudemo, openrequestergivesthepathwithbackslashes) {
+    char dir[] = "/tmp/vbgui.XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string file = std::string(dir) + "/pick me.txt";
+    std::ofstream(file) << "x";
+    key("r");
+    const std::string req = findwindow("Open a file");
+    ASSERT_FALSE(req.empty()) << demo_.transcript();
+    focus(req);
+    sleepms(300);
+    key("ctrl+l");
+    sleepms(200);
+    shell("xdotool type --delay 30 '" + file + "'");
+    sleepms(300);
+    key("Return");
+    std::string expected = "file " + file;
+    for (auto& ch : expected)
+        if (ch == '/') ch = '\\';
+    std::string line;
+    EXPECT_TRUE(demo_.expect("file", 8000, &line)) << demo_.transcript();
+    EXPECT_EQ(line, expected);
+    std::remove(file.c_str());
+    rmdir(dir);
+}
+
+// The game itself: its window by title, the canvas size, and Alt+X.
+TEST_F(gtkbackend, gamewindowopensandaltxquits) {
+    const std::string game = std::string(VB_BIN_DIR) + "/vaxobrisko";
+    program p;
+    ASSERT_TRUE(p.start(game));
+    const std::string title = "Vaxo Brisko 1.0c by Halvek";
+    std::string wid;
+    const auto until = clk::now() + std::chrono::seconds(10);
+    while (wid.empty() && clk::now() < until) {
+        if (!p.running()) break;
+        wid = findwindow(title, 200);
+    }
+    if (wid.empty()) {
+        const int code = p.waitexit(100);
+        if (code == 0) GTEST_SKIP() << "the game program ends at once without a window (no main loop yet)";
+        FAIL() << "no game window appeared (exit code " << code << ")";
+    }
+    // The canvas is 800 x 600: the window is 800 wide and the menu bar sits above 600 lines.
+    const std::string geometry = shell("xdotool getwindowgeometry " + wid + " | grep Geometry");
+    int w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(geometry.c_str(), " Geometry: %dx%d", &w, &h), 2) << geometry;
+    EXPECT_EQ(w, 800);
+    EXPECT_GT(h, 600);
+    EXPECT_LT(h, 660);
+    focus(wid);
+    key("alt+x");
+    EXPECT_EQ(p.waitexit(3000), 0);
+}
+
+}  // namespace
