@@ -31,6 +31,10 @@ int graphicswidth() { return target ? target->w : 0; }
 int graphicsheight() { return target ? target->h : 0; }
 int surfacewidth(const surface* s) { return s ? s->w : 0; }
 int surfaceheight(const surface* s) { return s ? s->h : 0; }
+// No pixels yet: the GTK canvas shows black.
+const std::uint8_t* surfacedata(const surface*) { return nullptr; }
+int surfacestride(const surface*) { return 0; }
+void setclscolor(int, int, int) {}
 void cls() {}
 void setblend(int) {}
 void setviewport(int, int, int, int) {}

@@ -188,7 +188,7 @@ gboolean ondraw(GtkWidget*, cairo_t* cr, gpointer data) {
     auto* c = static_cast<gadget*>(data);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
-    if (c->surf) {
+    if (c->surf && surfacedata(c->surf)) {
         cairo_surface_t* img = cairo_image_surface_create_for_data(
             const_cast<unsigned char*>(surfacedata(c->surf)), CAIRO_FORMAT_ARGB32, surfacewidth(c->surf),
             surfaceheight(c->surf), surfacestride(c->surf));
