@@ -122,7 +122,10 @@ struct scratch {
     std::vector<std::uint32_t> vrow;   // one source row blended vertically
     std::vector<column> cols;
 #ifdef VB_SSE2
-    std::vector<__m128i> weights;
+    struct alignas(16) weightpair {
+        std::int16_t lanes[8];
+    };
+    std::vector<weightpair> weights;
 #endif
 };
 
@@ -210,7 +213,7 @@ void blitimage(const canvas& c, const std::uint32_t* premul, int w, int h, bool 
     sc.weights.resize(static_cast<std::size_t>(n) + 1);
     for (int k = 0; k < n; ++k) {
         const short r = static_cast<short>(sc.cols[k].w), l = static_cast<short>(256 - r);
-        sc.weights[k] = _mm_set_epi16(r, r, r, r, l, l, l, l);
+        _mm_store_si128(reinterpret_cast<__m128i*>(sc.weights[k].lanes), _mm_set_epi16(r, r, r, r, l, l, l, l));
     }
     const __m128i z = _mm_setzero_si128();
     const __m128i tv = _mm_set_epi16(static_cast<short>(t.f[3]), static_cast<short>(t.f[2]),
@@ -233,11 +236,11 @@ void blitimage(const canvas& c, const std::uint32_t* premul, int w, int h, bool 
         for (; k + 2 <= n; k += 2) {
             const __m128i m0 = _mm_mullo_epi16(
                 _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + (sc.cols[k].index - lo))), z),
-                sc.weights[k]);
+                _mm_load_si128(reinterpret_cast<const __m128i*>(sc.weights[k].lanes)));
             const __m128i m1 = _mm_mullo_epi16(
                 _mm_unpacklo_epi8(
                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + (sc.cols[k + 1].index - lo))), z),
-                sc.weights[k + 1]);
+                _mm_load_si128(reinterpret_cast<const __m128i*>(sc.weights[k + 1].lanes)));
             __m128i s = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1)), 8);
             if (_mm_movemask_epi8(_mm_cmpeq_epi16(s, z)) == 0xFFFF) continue;
             if (!t.white) s = mul8(s, tv);
