@@ -15,6 +15,11 @@
 
 #include <unistd.h>
 
+#include "authorlogo.h"
+#include "bitmapfont.h"
+#include "platform/audio.h"
+#include "platform/draw.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -202,6 +207,174 @@ TEST(assets, generatorsreproducethecommittedfiles) {
     }
     EXPECT_EQ(compared, 7 + 4 + 2 + 10 + 1);  // pieces, logos/star/moon, font, sounds, author logo
     fs::remove_all(tmp);
+}
+
+// ------------------------------------------------------------ through the game's own loaders
+
+// The average colour of the visible pixels, weighted by their alpha.
+struct average {
+    double r = 0, g = 0, b = 0, coverage = 0;
+};
+
+average averagecolour(const plat::imageref& img) {
+    average a;
+    const std::uint8_t* p = plat::imagepixels(img, 0);
+    int n = plat::imagewidth(img) * plat::imageheight(img);
+    double weight = 0;
+    for (int i = 0; i < n; i++, p += 4) {
+        double w = p[3] / 255.0;
+        a.r += p[0] * w, a.g += p[1] * w, a.b += p[2] * w;
+        weight += w;
+    }
+    if (weight > 0) a.r /= weight, a.g /= weight, a.b /= weight;
+    a.coverage = n ? weight / n : 0;
+    return a;
+}
+
+TEST(assets, piecesloadwiththehuesoftheblockcolours) {
+    plat::imageref player = plat::loadimage("data\\piece vaxo.png");
+    ASSERT_TRUE(player);
+    // The game's default block colours, in the order of the piece images.
+    struct expect {
+        const char* file;
+        int r, g, b;
+    };
+    const expect table[] = {
+        {"data\\piece 1.png", 0, 0, 255},         {"data\\piece 2.png", 0, 255, 0},
+        {"data\\piece 3.png", 0, 255, 255},       {"data\\piece safe.png", 255, 0, 0},
+        {"data\\piece teleport.png", 255, 0, 255}, {"data\\piece wormhole.png", 255, 255, 255},
+    };
+    for (const expect& e : table) {
+        plat::imageref img = plat::loadimage(e.file);
+        ASSERT_TRUE(img) << e.file;
+        EXPECT_EQ(plat::imagewidth(img), plat::imagewidth(player)) << e.file;
+        EXPECT_EQ(plat::imageheight(img), plat::imageheight(player)) << e.file;
+        average a = averagecolour(img);
+        EXPECT_GT(a.coverage, 0.5) << e.file;
+        // Each channel that is on in the block colour must clearly outweigh
+        // each channel that is off; a white block is neutral.
+        const double got[3] = {a.r, a.g, a.b};
+        const int want[3] = {e.r, e.g, e.b};
+        double minon = 255, maxoff = 0, minall = 255, maxall = 0;
+        for (int c = 0; c < 3; c++) {
+            if (want[c]) minon = std::min(minon, got[c]);
+            else maxoff = std::max(maxoff, got[c]);
+            minall = std::min(minall, got[c]);
+            maxall = std::max(maxall, got[c]);
+        }
+        if (e.r && e.g && e.b) {
+            EXPECT_LT(maxall - minall, 30) << e.file << " should be neutral";
+        } else {
+            EXPECT_GT(minon - maxoff, 60) << e.file;
+        }
+    }
+    // The player is pale, so the wormhole's colour cycle tints it well.
+    average p = averagecolour(player);
+    EXPECT_GT((p.r + p.g + p.b) / 3, 150);
+}
+
+TEST(assets, logosstarmoonandauthorlogoload) {
+    plat::imageref vaxo = plat::loadimage("data\\logo vaxo.png");
+    ASSERT_TRUE(vaxo);
+    int fw = plat::imagewidth(vaxo) / 3, h = plat::imageheight(vaxo);
+    plat::imageref strip = plat::loadanimimage("data\\logo vaxo.png", fw, h, 0, 3);
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(plat::imageframes(strip), 3);
+    for (int k = 0; k < 3; k++) EXPECT_GT(averagecolour(plat::loadanimimage("data\\logo vaxo.png", fw, h, k, 1)).coverage, 0.1) << k;
+    ASSERT_TRUE(plat::loadimage("data\\logo brisko.png"));
+    ASSERT_TRUE(plat::loadimage("data\\moon.png"));
+
+    // The star is white (the game tints it grey by its speed) and brightest in the middle.
+    plat::imageref star = plat::loadimage("data\\star.png");
+    ASSERT_TRUE(star);
+    int w = plat::imagewidth(star), sh = plat::imageheight(star);
+    const std::uint8_t* px = plat::imagepixels(star, 0);
+    for (int i = 0; i < w * sh; i++) {
+        if (!px[i * 4 + 3]) continue;
+        EXPECT_EQ(px[i * 4], 255);
+        EXPECT_EQ(px[i * 4 + 1], 255);
+        EXPECT_EQ(px[i * 4 + 2], 255);
+    }
+    EXPECT_EQ(px[((sh / 2) * w + w / 2) * 4 + 3], 255);
+
+    // The author logo comes from the program itself, not from a file.
+    EXPECT_FALSE(plat::loadimage("logo halvek.png"));
+    registerauthorlogo();
+    plat::imageref logo = plat::loadimage("logo halvek.png");
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(plat::imagewidth(logo), 52);
+    EXPECT_EQ(plat::imageheight(logo), 47);
+}
+
+// The map's cells, read directly: one row, each cell's top row and left
+// column opaque with the character code in red, every printable Latin-1
+// character once, in ascending order, over the picture's whole height.
+TEST(assets, fontmapmarksonecellpercharacter) {
+    plat::imageref map = plat::loadimage("data\\font d.png");
+    plat::imageref pic = plat::loadimage("data\\font.png");
+    ASSERT_TRUE(map);
+    ASSERT_TRUE(pic);
+    int w = plat::imagewidth(map), h = plat::imageheight(map);
+    ASSERT_EQ(plat::imagewidth(pic), w);
+    ASSERT_EQ(plat::imageheight(pic), h);
+    const std::uint8_t* m = plat::imagepixels(map, 0);
+    const std::uint8_t* g = plat::imagepixels(pic, 0);
+    auto at = [&](const std::uint8_t* p, int x, int y) { return p + (size_t(y) * w + x) * 4; };
+    std::vector<int> codes;
+    int x = 0;
+    while (x < w) {
+        ASSERT_NE(at(m, x, 0)[3], 0) << "cell at " << x;
+        int code = at(m, x, 0)[0];
+        int cw = 0;
+        while (x + cw < w && at(m, x + cw, 0)[3] && at(m, x + cw, 0)[0] == code) cw++;
+        for (int y = 0; y < h; y++) {
+            EXPECT_NE(at(m, x, y)[3], 0);
+            EXPECT_EQ(at(m, x, y)[0], code);
+        }
+        // The glyph is white; nothing is drawn between the cells.
+        for (int y = 0; y < h; y++)
+            for (int i = 0; i < cw; i++)
+                if (at(g, x + i, y)[3]) EXPECT_TRUE(at(g, x + i, y)[0] == 255 && at(g, x + i, y)[1] == 255 && at(g, x + i, y)[2] == 255);
+        if (x + cw < w) {
+            for (int y = 0; y < h; y++) EXPECT_EQ(at(g, x + cw, y)[3], 0);
+        }
+        codes.push_back(code);
+        x += cw;
+        while (x < w && !at(m, x, 0)[3]) x++;
+    }
+    std::vector<int> want;
+    for (int c = 32; c <= 255; c++)
+        if (c <= 126 || c >= 160) want.push_back(c);
+    EXPECT_EQ(codes, want);
+}
+
+TEST(assets, fontcutsintoglyphsonacommonbaseline) {
+    tbitmapfont font;
+    ASSERT_EQ(font.load("data\\font.png", 1), 1);
+    int cellh = font.maxheight;
+    for (int c = 0; c < 256; c++) {
+        bool printable = (c >= 32 && c <= 126) || c >= 160;
+        EXPECT_EQ(font.glyphs[c] != nullptr, printable) << c;
+        // Every glyph reaches down to the bottom of its cell: one baseline.
+        if (font.glyphs[c]) EXPECT_EQ(font.tops[c] + plat::imageheight(font.glyphs[c]), cellh) << c;
+    }
+    // Capitals with umlauts reach higher than the small letters.
+    for (int c : {0xC4, 0xD6, 0xDC}) EXPECT_LT(font.tops[c], font.tops['a']) << c;
+    for (int c : {0xE4, 0xF6, 0xFC, 0xDF}) EXPECT_GT(plat::imagewidth(font.glyphs[c]), 3) << c;
+    EXPECT_GT(font.textwidth(" "), 1);  // the space has a cell and moves the pen
+    const int black[4] = {0, 0, 0, 255};
+    font.addoutline(black, 4, 0);
+    // The status bar is planned around the piece height.
+    EXPECT_LE(font.maxheight, plat::imageheight(plat::loadimage("data\\piece vaxo.png")));
+    EXPECT_GE(font.maxheight, 16);
+    EXPECT_LE(font.maxwidth, 30);
+}
+
+TEST(assets, everysoundloads) {
+    for (const char* name : {"snd move", "snd fall", "snd teleport", "snd solved", "snd wormhole", "snd time",
+                             "snd life", "snd zoom", "snd gameover", "snd levels"}) {
+        EXPECT_TRUE(plat::loadsound(std::string("data\\") + name + ".wav")) << name;
+    }
 }
 
 }  // namespace
