@@ -108,8 +108,11 @@ int main(int argc, char** argv) {
     if (bottom < top) gen::die("the font rendered no ink");
     int cellh = bottom - top + 1;
 
-    int totalw = 0;
-    for (const glyph& g : glyphs) totalw += g.width + 1;
+    int totalw = 0, widest = 0;
+    for (const glyph& g : glyphs) {
+        totalw += g.width + 1;
+        widest = std::max(widest, g.width);
+    }
     totalw -= 1;
 
     gen::canvas pic(totalw, cellh), map(totalw, cellh);
@@ -130,6 +133,6 @@ int main(int argc, char** argv) {
     }
     gen::savepng(pic, gen::joinpath(out, "font.png"));
     gen::savepng(map, gen::joinpath(out, "font d.png"));
-    std::printf("font: %d cells, %d x %d\n", int(glyphs.size()), totalw, cellh);
+    std::printf("font: %d cells, %d x %d, widest cell %d\n", int(glyphs.size()), totalw, cellh, widest);
     return 0;
 }

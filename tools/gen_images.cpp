@@ -12,6 +12,7 @@
 #include "gen_common.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 
 namespace {
@@ -247,11 +248,33 @@ void player(cairo_t* cr) {
     cairo_pattern_destroy(p);
 }
 
+// Four-pointed sparkle, for the logos.
+void sparkle(cairo_t* cr, double x, double y, double r) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(x, y, 0, x, y, r);
+    gen::stop(p, 0, 255, 255, 255, 1);
+    gen::stop(p, 1, 255, 255, 255, 0);
+    cairo_set_source(cr, p);
+    cairo_move_to(cr, x - r, y);
+    cairo_curve_to(cr, x - r * 0.15, y - r * 0.15, x - r * 0.15, y - r * 0.15, x, y - r);
+    cairo_curve_to(cr, x + r * 0.15, y - r * 0.15, x + r * 0.15, y - r * 0.15, x + r, y);
+    cairo_curve_to(cr, x + r * 0.15, y + r * 0.15, x + r * 0.15, y + r * 0.15, x, y + r);
+    cairo_curve_to(cr, x - r * 0.15, y + r * 0.15, x - r * 0.15, y + r * 0.15, x - r, y);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    p = cairo_pattern_create_radial(x, y, 0, x, y, r * 0.4);
+    gen::stop(p, 0, 255, 255, 255, 0.9);
+    gen::stop(p, 1, 255, 255, 255, 0);
+    cairo_set_source(cr, p);
+    cairo_arc(cr, x, y, r * 0.4, 0, 2 * pi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
 // Lettering for the logos: the outline of the text, filled with a vertical
 // gradient, edged dark and set in a soft glow. The canvas is as wide as the
 // text needs, rounded up to a multiple of `multiple`.
 void logotext(const std::string& path, const std::string& text, double size, int height, int multiple,
-              hue top, hue bottom, hue glow, double slant) {
+              hue top, hue bottom, hue glow, double slant, const std::vector<std::array<double, 3>>& sparkles) {
     cairo_font_face_t* face = gen::dejavu("DejaVuSans-Bold.ttf");
     cairo_text_extents_t ext;
     {
@@ -302,22 +325,11 @@ void logotext(const std::string& path, const std::string& text, double size, int
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     cairo_path_destroy(outline);
+    // Sparkles, placed in fractions of the lettering's box.
+    cairo_identity_matrix(cr);
+    double inkleft = (w - inkw) / 2.0, inktop = basey + ext.y_bearing;
+    for (const auto& s : sparkles) sparkle(cr, inkleft + s[0] * inkw, inktop + s[1] * ext.height, s[2]);
     gen::savepng(c, path);
-}
-
-// Four-pointed sparkle, for the logos.
-void sparkle(cairo_t* cr, double x, double y, double r) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(x, y, 0, x, y, r);
-    gen::stop(p, 0, 255, 255, 255, 1);
-    gen::stop(p, 1, 255, 255, 255, 0);
-    cairo_set_source(cr, p);
-    cairo_move_to(cr, x - r, y);
-    cairo_curve_to(cr, x - r * 0.15, y - r * 0.15, x - r * 0.15, y - r * 0.15, x, y - r);
-    cairo_curve_to(cr, x + r * 0.15, y - r * 0.15, x + r * 0.15, y - r * 0.15, x + r, y);
-    cairo_curve_to(cr, x + r * 0.15, y + r * 0.15, x + r * 0.15, y + r * 0.15, x, y + r);
-    cairo_curve_to(cr, x - r * 0.15, y + r * 0.15, x - r * 0.15, y + r * 0.15, x - r, y);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
 }
 
 // The background star: a small white point with a soft halo and faint rays.
@@ -507,9 +519,9 @@ int main(int argc, char** argv) {
     savepiece(out, "piece teleport.png", teleporter);
     savepiece(out, "piece wormhole.png", wormhole);
     logotext(gen::joinpath(out, "logo vaxo.png"), "Vaxo", 58, 66, 3, {255, 250, 205}, {255, 150, 30},
-             {255, 190, 80}, 0.12);
+             {255, 190, 80}, 0.12, {{0.985, 0.06, 10.0}, {0.02, 0.9, 6.0}});
     logotext(gen::joinpath(out, "logo brisko.png"), "Brisko", 36, 46, 2, {225, 250, 255}, {60, 150, 255},
-             {90, 170, 255}, 0.12);
+             {90, 170, 255}, 0.12, {{0.99, 0.1, 6.5}});
     star(gen::joinpath(out, "star.png"));
     moon(gen::joinpath(out, "moon.png"));
     writeauthorsource(argv[2], authorlogo());

@@ -334,7 +334,10 @@ TEST(assets, fontmapmarksonecellpercharacter) {
         // The glyph is white; nothing is drawn between the cells.
         for (int y = 0; y < h; y++)
             for (int i = 0; i < cw; i++)
-                if (at(g, x + i, y)[3]) EXPECT_TRUE(at(g, x + i, y)[0] == 255 && at(g, x + i, y)[1] == 255 && at(g, x + i, y)[2] == 255);
+                if (at(g, x + i, y)[3]) {
+                    const std::uint8_t* p = at(g, x + i, y);
+                    EXPECT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 255) << "pixel " << x + i << ", " << y;
+                }
         if (x + cw < w) {
             for (int y = 0; y < h; y++) EXPECT_EQ(at(g, x + cw, y)[3], 0);
         }
@@ -356,7 +359,9 @@ TEST(assets, fontcutsintoglyphsonacommonbaseline) {
         bool printable = (c >= 32 && c <= 126) || c >= 160;
         EXPECT_EQ(font.glyphs[c] != nullptr, printable) << c;
         // Every glyph reaches down to the bottom of its cell: one baseline.
-        if (font.glyphs[c]) EXPECT_EQ(font.tops[c] + plat::imageheight(font.glyphs[c]), cellh) << c;
+        if (font.glyphs[c]) {
+            EXPECT_EQ(font.tops[c] + plat::imageheight(font.glyphs[c]), cellh) << c;
+        }
     }
     // Capitals with umlauts reach higher than the small letters.
     for (int c : {0xC4, 0xD6, 0xDC}) EXPECT_LT(font.tops[c], font.tops['a']) << c;
