@@ -193,9 +193,12 @@ TEST(assets, generatorsreproducethecommittedfiles) {
     fs::create_directories(tmp);
     std::string out = tmp.string();
     std::string logo = (tmp / "authorlogo_data.cpp").string();
-    for (const std::string& cmd : {"\"" + toolsdir + "gen_images\" \"" + out + "\" \"" + logo + "\"",
-                                   "\"" + toolsdir + "gen_font\" \"" + out + "\" >/dev/null",
-                                   "\"" + toolsdir + "gen_sounds\" \"" + out + "\""}) {
+    // The generators keep their font faces to the end of their short run: in
+    // a sanitizer build that must not count as a failure.
+    const std::string env = "ASAN_OPTIONS=detect_leaks=0 ";
+    for (const std::string& cmd : {env + "\"" + toolsdir + "gen_images\" \"" + out + "\" \"" + logo + "\"",
+                                   env + "\"" + toolsdir + "gen_font\" \"" + out + "\" >/dev/null",
+                                   env + "\"" + toolsdir + "gen_sounds\" \"" + out + "\""}) {
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     }
     int compared = 0;
