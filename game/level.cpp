@@ -1,0 +1,127 @@
+#include "level.h"
+
+#include "board.h"
+#include "encoding.h"
+#include "menubar.h"
+#include "sounds.h"  // mainmenu
+
+#include <platform/files.h>
+
+std::vector<tlevel> levels(1);
+int playerpos[2] = {0, 0};
+
+namespace {
+
+// The menu item whose check mark makes teleporters count as blocks.
+constexpr int itemteleportersasblocks = 15;
+
+// Codes 32 and 64 do not fit a 3-bit field; they travel as 5 and 6.
+int packcode(int code)
+{
+    if (code == CELL_TELEPORTER) return 5;
+    if (code == CELL_WORMHOLE) return 6;
+    return code & 7;
+}
+
+int unpackcode(int code)
+{
+    if (code == 5) return CELL_TELEPORTER;
+    if (code == 6) return CELL_WORMHOLE;
+    return code;
+}
+
+}  // namespace
+
+tlevel::tlevel() : cells(12, std::vector<int>(12, CELL_HOLE)) {}
+
+void tlevel::copyfrom(const tlevel& src)
+{
+    blocks = src.blocks;
+    time = src.time;
+    start[0] = src.start[0];
+    start[1] = src.start[1];
+    target[0] = src.target[0];
+    target[1] = src.target[1];
+    cells = src.cells;
+    centreboard();
+}
+
+void tlevel::clear()
+{
+    start[0] = start[1] = 0;
+    target[0] = target[1] = 0;
+    time = 60;
+    blocks = 0;
+    for (auto& column : cells)
+        for (auto& cell : column) cell = CELL_HOLE;
+}
+
+void tlevel::countblocks()
+{
+    const bool teleporters = mainmenu.getstate(itemteleportersasblocks) != 0;
+    int count = 0;
+    for (const auto& column : cells)
+        for (int cell : column)
+            if ((cell >= 1 && cell <= 3) || (teleporters && cell == CELL_TELEPORTER)) ++count;
+    blocks = count;
+}
+
+void tlevel::write(plat::stream& s)
+{
+    writevarint(s, time);
+    writevarint(s, start[0]);
+    writevarint(s, start[1]);
+    writevarint(s, target[0]);
+    writevarint(s, target[1]);
+    countblocks();
+    writevarint(s, blocks);
+    const int w = width();
+    const int h = height();
+    writevarint(s, w);
+    writevarint(s, h);
+    tbitpacker packer;
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) packer.writebits(s, packcode(cells[x][y]), 3);
+    packer.flush(s);
+}
+
+int tlevel::read(plat::stream& s)
+{
+    const int newtime = readvarint(s);
+    const int sx = readvarint(s);
+    const int sy = readvarint(s);
+    const int tx = readvarint(s);
+    const int ty = readvarint(s);
+    const int newblocks = readvarint(s);
+    const int w = readvarint(s);
+    const int h = readvarint(s);
+    if (w < 1 || h < 1) return 0;
+    const std::int64_t count = static_cast<std::int64_t>(w) * h;
+    if (count > maxlevelcells) return 0;
+    if ((count * 3 + 7) / 8 > s.remaining()) return 0;
+
+    // From here on nothing can fail. The columns are reused where they fit.
+    time = newtime;
+    start[0] = sx;
+    start[1] = sy;
+    target[0] = tx;
+    target[1] = ty;
+    blocks = newblocks;
+    cells.resize(w);
+    tbitpacker packer;
+    packer.beginread();
+    for (int x = 0; x < w; ++x) {
+        std::vector<int>& column = cells[x];
+        column.resize(h);
+        for (int y = 0; y < h; ++y) column[y] = unpackcode(packer.readbits(s, 3));
+    }
+    centreboard();
+    return 1;
+}
+
+void copylevel(tlevel& dest, const tlevel& src)
+{
+    dest.copyfrom(src);
+    playerpos[0] = src.start[0];
+    playerpos[1] = src.start[1];
+}

@@ -1,0 +1,55 @@
+// One level of the game: a board of W columns by H rows of cell codes, the
+// number of blocks still to clear, a time limit, a start cell and the cell
+// every teleporter leads to; and its compact binary record.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace plat {
+class stream;
+}
+
+// Cell codes.
+enum : int {
+    CELL_HOLE = 0,
+    CELL_SAFE = 4,
+    CELL_TELEPORTER = 32,
+    CELL_WORMHOLE = 64,
+};
+
+// Records larger than this many cells are refused when read: no level the
+// editor makes comes near it, and it bounds what a damaged file can allocate.
+constexpr std::int64_t maxlevelcells = 256 * 256;
+
+class tlevel {
+public:
+    std::vector<std::vector<int>> cells;  // cells[x][y], W columns of H entries
+    int blocks = 0;                       // blocks still to clear
+    int time = 60;                        // seconds; 0 = no limit
+    int start[2] = {0, 0};
+    int target[2] = {0, 0};
+
+    tlevel();
+
+    int width() const { return static_cast<int>(cells.size()); }
+    int height() const { return cells.empty() ? 0 : static_cast<int>(cells[0].size()); }
+
+    void copyfrom(const tlevel& src);
+    void clear();
+    void countblocks();
+    void write(plat::stream& s);
+    // Replaces this level by the next record of the stream. A record that
+    // cannot be a level (a side below 1, more than maxlevelcells cells, or
+    // cells running past the end of the stream) leaves the level as it was
+    // and gives 0; a good record gives 1.
+    int read(plat::stream& s);
+};
+
+// The level list of the current level file (always at least one level).
+extern std::vector<tlevel> levels;
+// The player's cell x, y (on the editor screen: the cursor).
+extern int playerpos[2];
+
+// dest becomes a copy of src and the player stands on its start cell.
+void copylevel(tlevel& dest, const tlevel& src);

@@ -1,0 +1,150 @@
+#include "levelfile.h"
+
+#include "encoding.h"
+#include "game.h"
+#include "level.h"
+
+#include <platform/core.h>
+#include <platform/files.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+std::array<tscorelist, scorecount> highscores;
+std::array<std::string, scorecount> defaultnames = {
+    "Halvek", "Drovel Kint", "Quazzle Mop", "Blorvane", "Zekkit",
+    "Mundrel", "zoWUmp", "Gorvel", "Gnaaarbulon", "Pelk",
+};
+std::string levelpath = "levels\\Default.lvl";
+
+namespace {
+
+// The shortest level record: eight one-byte varints and one byte of cells.
+constexpr std::int64_t minrecordsize = 9;
+
+int draw(double range)
+{
+    return static_cast<int>(plat::rnd(0.0, range));
+}
+
+// Reads a whole level file without touching the program's state: the raw
+// high-score block and the levels. Gives 0 when the file cannot be a level
+// file: no levels, more levels than its bytes could hold, or a record that
+// cannot be a level.
+int parselevelfile(plat::stream& s, std::uint8_t (&block)[scoreblocksize], std::vector<tlevel>& out)
+{
+    s.readbyte();
+    std::fill(std::begin(block), std::end(block), 0);
+    s.read(block, scoreblocksize);
+    const int n = readvarint(s);
+    if (n < 1 || n > s.remaining() / minrecordsize) return 0;
+    out.clear();
+    out.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        out.emplace_back();
+        if (!out.back().read(s)) return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+void resetscores()
+{
+    for (int i = 0; i < scorecount; ++i) {
+        highscores[i].score = (10 - i) * 100 + 500;
+        highscores[i].name = defaultnames[draw(10.0)];
+    }
+}
+
+void scramblescores(int pad)
+{
+    plat::seedrnd(scrambleseed);
+    for (auto& entry : highscores) {
+        std::string& name = entry.name;
+        if (pad == 1 && name.size() < scorenamelength) name.resize(scorenamelength, '\0');
+        // Always 16 name draws, as many as the file holds name bytes: a longer
+        // name in memory must not shift the draws of the score and of every
+        // later entry. Characters past the 16th are never stored and stay.
+        for (std::size_t j = 0; j < scorenamelength; ++j) {
+            const int d = draw(scramblenamerange);
+            if (j < name.size())
+                name[j] = static_cast<char>(static_cast<unsigned char>(name[j]) ^ static_cast<unsigned>(d));
+        }
+        const int d = draw(scramblescorerange);
+        entry.score = static_cast<int>(static_cast<std::uint32_t>(entry.score) ^ static_cast<std::uint32_t>(d));
+        if (pad == 0) {
+            const auto end = name.find('\0');
+            if (end != std::string::npos) name.resize(end);
+        }
+    }
+    plat::seedrnd(plat::millisecs());
+}
+
+void writescores(plat::stream& s)
+{
+    scramblescores(1);
+    for (const auto& entry : highscores) {
+        s.writestring(entry.name.substr(0, scorenamelength));
+        s.writeint(entry.score);
+    }
+    scramblescores(0);
+}
+
+void readscores(plat::stream& s)
+{
+    for (auto& entry : highscores) {
+        entry.name = s.readstring(scorenamelength);
+        entry.score = s.readint();
+    }
+    scramblescores(0);
+}
+
+int writelevelfile(plat::stream& s)
+{
+    s.writebyte(0);
+    writescores(s);
+    writevarint(s, static_cast<int>(levels.size()));
+    for (auto& level : levels) level.write(s);
+    return s.failed() ? 0 : 1;
+}
+
+int readlevelfile(plat::stream& s)
+{
+    std::uint8_t block[scoreblocksize];
+    std::vector<tlevel> parsed;
+    if (!parselevelfile(s, block, parsed)) return 0;
+
+    plat::memstream scores(block, sizeof block);
+    readscores(scores);
+    levels = std::move(parsed);
+    const int last = static_cast<int>(levels.size()) - 1;
+    game.level = std::clamp(game.level, 0, last);
+    playerpos[0] = levels[game.level].start[0];
+    playerpos[1] = levels[game.level].start[1];
+    return 1;
+}
+
+int savescores()
+{
+    if (plat::filetype(levelpath) != 1) return 0;
+    std::vector<std::uint8_t> bytes;
+    if (!plat::readwholefile(levelpath, bytes, maxlevelfilesize)) return 0;
+    {
+        // Only a level file gets a table written into it.
+        plat::memstream check(bytes);
+        std::uint8_t block[scoreblocksize];
+        std::vector<tlevel> parsed;
+        if (!parselevelfile(check, block, parsed)) return 0;
+    }
+
+    plat::memstream table;
+    writescores(table);
+    std::copy(table.bytes().begin(), table.bytes().end(), bytes.begin() + 1);
+
+    plat::atomicfile file(levelpath);
+    if (!file.out()) return 0;
+    file.out()->write(bytes.data(), bytes.size());
+    return file.commit() ? 1 : 0;
+}

@@ -1,0 +1,64 @@
+// The level file (a list of levels with its own table of the ten best scores)
+// and the high-score table.
+//
+// Layout: byte 0 (written 0, ignored when read), the 200-byte high-score
+// block, a varint level count, then the level records in list order.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace plat {
+class stream;
+}
+
+// One entry of the high-score table.
+class tscorelist {
+public:
+    int score = 0;
+    std::string name;  // at most 16 characters of codes 1 to 255
+};
+
+constexpr int scorecount = 10;
+constexpr int scorenamelength = 16;
+constexpr int scoreblocksize = scorecount * (scorenamelength + 4);  // 200
+
+// The table is scrambled on disk: every name byte and the low byte of every
+// score is combined by exclusive or with a draw of the random generator
+// seeded with this value. Changing any of these three makes the tables of
+// existing files unreadable.
+constexpr int scrambleseed = 0x2B6E4D19;
+constexpr double scramblenamerange = 256.0;
+constexpr double scramblescorerange = 256.0;
+
+// A level file larger than this is not taken for one.
+constexpr std::int64_t maxlevelfilesize = 256LL * 1024 * 1024;
+
+extern std::array<tscorelist, scorecount> highscores;  // index 0 the best
+extern std::array<std::string, scorecount> defaultnames;
+// Path of the current level file (a game path).
+extern std::string levelpath;
+
+// The defaults: scores 1500 down to 600, names drawn from defaultnames.
+void resetscores();
+// Scrambles or unscrambles the table in memory (the same operation both ways).
+// pad 1 first fills every name up to 16 characters with code 0; pad 0 cuts
+// every name at its first code 0 afterwards.
+void scramblescores(int pad);
+// The 200-byte block; the table in memory is the same afterwards.
+void writescores(plat::stream& s);
+void readscores(plat::stream& s);
+
+// Writes the whole level file from levels and highscores. Gives 0 when the
+// stream reports a write failure.
+int writelevelfile(plat::stream& s);
+// Reads a whole level file into levels and highscores, clamps game.level to
+// the new list and puts the player on that level's start. The file is read
+// completely and checked first: a damaged one changes nothing and gives 0.
+int readlevelfile(plat::stream& s);
+// Rewrites the high-score block (bytes 1 to 200) of the file at levelpath,
+// when that file is a level file; the rest stays as it was. The file is
+// replaced in one step, so a failure leaves the old one whole. Gives 1 when
+// the file now holds the table.
+int savescores();

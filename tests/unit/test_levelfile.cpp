@@ -1,0 +1,413 @@
+#include "levelfile.h"
+
+#include "game.h"
+#include "level.h"
+
+#include <platform/core.h>
+#include <platform/files.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using bytes = std::vector<std::uint8_t>;
+
+bytes scoreblock()
+{
+    plat::memstream s;
+    writescores(s);
+    return s.bytes();
+}
+
+bytes levelfile()
+{
+    plat::memstream s;
+    EXPECT_EQ(writelevelfile(s), 1);
+    return s.bytes();
+}
+
+void filltable()
+{
+    const char* names[scorecount] = {"Ann", "", "exactly16chars!!", "\xFF\xE4\x01z", "B",
+                                     "C", "D", "E", "F", "G"};
+    const int scores[scorecount] = {99999, 0, -3, 0x12345678, 255, 256, 1, 2, 3, -2147483647 - 1};
+    for (int i = 0; i < scorecount; ++i) {
+        highscores[i].name = names[i];
+        highscores[i].score = scores[i];
+    }
+}
+
+std::array<tscorelist, scorecount> copytable()
+{
+    return highscores;
+}
+
+void expecttable(const std::array<tscorelist, scorecount>& expected)
+{
+    for (int i = 0; i < scorecount; ++i) {
+        EXPECT_EQ(highscores[i].name, expected[i].name) << "entry " << i;
+        EXPECT_EQ(highscores[i].score, expected[i].score) << "entry " << i;
+    }
+}
+
+void expectlevels(const std::vector<tlevel>& expected)
+{
+    ASSERT_EQ(levels.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(levels[i].cells, expected[i].cells) << "level " << i;
+        EXPECT_EQ(levels[i].blocks, expected[i].blocks) << "level " << i;
+        EXPECT_EQ(levels[i].time, expected[i].time) << "level " << i;
+        EXPECT_EQ(levels[i].start[0], expected[i].start[0]) << "level " << i;
+        EXPECT_EQ(levels[i].start[1], expected[i].start[1]) << "level " << i;
+        EXPECT_EQ(levels[i].target[0], expected[i].target[0]) << "level " << i;
+        EXPECT_EQ(levels[i].target[1], expected[i].target[1]) << "level " << i;
+    }
+}
+
+tlevel sized(int w, int h, int time, int sx, int sy)
+{
+    tlevel level;
+    level.cells.assign(w, std::vector<int>(h, 0));
+    level.time = time;
+    level.start[0] = sx;
+    level.start[1] = sy;
+    return level;
+}
+
+// Three levels of different sizes and contents.
+void filllevels()
+{
+    levels.clear();
+    levels.push_back(sized(12, 12, 60, 0, 0));
+    levels.push_back(sized(3, 5, 0, -1, -1));
+    levels.back().cells[2][4] = CELL_WORMHOLE;
+    levels.back().cells[1][1] = 3;
+    levels.back().target[0] = 2;
+    levels.back().target[1] = 1;
+    levels.push_back(sized(1, 1, 999, 5, 6));
+    levels.back().cells[0][0] = 2;
+}
+
+// A scratch file in the working directory, removed at the end.
+class scratchfile {
+public:
+    scratchfile()
+        : name("levelfile_test_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".lvl")
+    {
+    }
+    ~scratchfile()
+    {
+        std::error_code ec;
+        std::filesystem::remove(name, ec);
+    }
+    void put(const bytes& b) const
+    {
+        std::ofstream f(name, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    }
+    bytes get() const
+    {
+        std::ifstream f(name, std::ios::binary);
+        return bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+    std::string name;
+};
+
+// The names of the entries in the working directory.
+std::vector<std::string> directory()
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(".")) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST(scores, resetgivesthedefaulttable)
+{
+    filltable();
+    resetscores();
+    for (int i = 0; i < scorecount; ++i) {
+        EXPECT_EQ(highscores[i].score, 1500 - 100 * i);
+        EXPECT_NE(std::find(defaultnames.begin(), defaultnames.end(), highscores[i].name), defaultnames.end())
+            << highscores[i].name;
+    }
+    EXPECT_EQ(defaultnames[0], "Halvek");
+    EXPECT_EQ(defaultnames[9], "Pelk");
+}
+
+TEST(scores, blockroundtripsandleavesthetablealone)
+{
+    filltable();
+    const auto table = copytable();
+    const bytes block = scoreblock();
+    EXPECT_EQ(block.size(), 200u);
+    expecttable(table);
+
+    resetscores();
+    plat::memstream s(block);
+    readscores(s);
+    expecttable(table);
+    EXPECT_EQ(s.position(), 200);
+}
+
+TEST(scores, blockisthesameeverytime)
+{
+    // The scrambling must never change, or the tables of existing files are lost.
+    for (int i = 0; i < scorecount; ++i) {
+        highscores[i].name = "";
+        highscores[i].score = 0;
+    }
+    highscores[0].name = "Halvek";
+    highscores[0].score = 1500;
+    const bytes block = scoreblock();
+    EXPECT_EQ(block, scoreblock());
+    const bytes head(block.begin(), block.begin() + 20);
+    EXPECT_EQ(head, (bytes{0xCE, 0xA3, 0x11, 0x78, 0xA6, 0xDF, 0x94, 0x12, 0x9B, 0x24,
+                          0x7B, 0x78, 0xAF, 0x2D, 0x86, 0x2C, 0x30, 0x05, 0x00, 0x00}));
+}
+
+TEST(scores, upperscorebytesstandastheyare)
+{
+    filltable();
+    highscores[3].score = 0x12345678;
+    const bytes block = scoreblock();
+    EXPECT_EQ(block[3 * 20 + 17], 0x56);
+    EXPECT_EQ(block[3 * 20 + 18], 0x34);
+    EXPECT_EQ(block[3 * 20 + 19], 0x12);
+}
+
+TEST(scores, overlongnamedoesnotspoilthefollowingentries)
+{
+    filltable();
+    highscores[1].name = "a name of twenty chars";
+    const auto table = copytable();
+    const bytes block = scoreblock();
+    expecttable(table);  // the long name is kept in memory
+
+    plat::memstream s(block);
+    readscores(s);
+    EXPECT_EQ(highscores[1].name, "a name of twenty");
+    EXPECT_EQ(highscores[1].score, table[1].score);
+    for (int i = 2; i < scorecount; ++i) {
+        EXPECT_EQ(highscores[i].name, table[i].name);
+        EXPECT_EQ(highscores[i].score, table[i].score);
+    }
+}
+
+TEST(scores, generatorisreseededfromtheclockafterscrambling)
+{
+    plat::delay(1234);
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 0) scoreblock();
+        else {
+            plat::memstream s(scoreblock());
+            readscores(s);
+        }
+        const double after = plat::rnd(0.0, 1.0);
+        plat::seedrnd(plat::millisecs());
+        EXPECT_EQ(after, plat::rnd(0.0, 1.0));
+    }
+}
+
+TEST(levelfile, roundtripsthelevelsandthetable)
+{
+    filltable();
+    filllevels();
+    const bytes file = levelfile();
+    EXPECT_EQ(file[0], 0);
+    EXPECT_EQ(file[201], 3);  // level count
+    for (auto& level : levels) level.countblocks();
+    const std::vector<tlevel> expected = levels;
+    const auto table = copytable();
+
+    resetscores();
+    levels.assign(1, tlevel());
+    plat::memstream s(file);
+    EXPECT_EQ(readlevelfile(s), 1);
+    expectlevels(expected);
+    expecttable(table);
+    EXPECT_TRUE(s.eof());
+}
+
+TEST(levelfile, writerecountsthelistlevels)
+{
+    filllevels();
+    levels[2].blocks = 40;
+    levelfile();
+    EXPECT_EQ(levels[2].blocks, 1);
+}
+
+TEST(levelfile, firstbyteisignored)
+{
+    filltable();
+    filllevels();
+    bytes file = levelfile();
+    file[0] = 0xA7;
+    const std::vector<tlevel> expected = levels;
+    levels.assign(1, tlevel());
+    plat::memstream s(file);
+    EXPECT_EQ(readlevelfile(s), 1);
+    expectlevels(expected);
+}
+
+TEST(levelfile, readingclampsthecurrentlevel)
+{
+    filllevels();
+    const bytes file = levelfile();
+    struct clampcase {
+        int before, after;
+    };
+    const clampcase cases[] = {{7, 2}, {3, 2}, {2, 2}, {1, 1}, {0, 0}, {-4, 0}};
+    for (const auto& c : cases) {
+        game.level = c.before;
+        playerpos[0] = playerpos[1] = 77;
+        plat::memstream s(file);
+        ASSERT_EQ(readlevelfile(s), 1);
+        EXPECT_EQ(game.level, c.after) << "from " << c.before;
+        EXPECT_EQ(playerpos[0], levels[c.after].start[0]);
+        EXPECT_EQ(playerpos[1], levels[c.after].start[1]);
+    }
+}
+
+TEST(levelfile, damagedfileschangenothing)
+{
+    filllevels();
+    bytes good = levelfile();
+    const bytes head(good.begin(), good.begin() + 201);
+    auto withbody = [&](const bytes& body) {
+        bytes b = head;
+        b.insert(b.end(), body.begin(), body.end());
+        return b;
+    };
+
+    struct badcase {
+        const char* what;
+        bytes file;
+    };
+    std::vector<badcase> cases = {
+        {"empty file", {}},
+        {"ends inside the table", bytes(head.begin(), head.begin() + 150)},
+        {"ends before the count", head},
+        {"count 0", withbody({0x00})},
+        {"negative count", withbody({0xFF, 0xFF, 0xFF, 0xFF, 0x0F})},
+        {"count beyond the bytes", withbody({0x02, 0x3C, 0, 0, 0, 0, 0, 1, 1, 0, 0x3C, 0, 0, 0, 0, 0, 1})},
+        {"huge count", withbody({0xFF, 0xFF, 0xFF, 0xFF, 0x07, 0x3C, 0, 0, 0, 0, 0, 1, 1, 0})},
+        {"width 0", withbody({0x02, 0x3C, 0, 0, 0, 0, 0, 0, 1, 0, 0x3C, 0, 0, 0, 0, 0, 1, 1, 0})},
+        {"height 0", withbody({0x01, 0x3C, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0})},
+        {"cells beyond the end", withbody({0x01, 0x3C, 0, 0, 0, 0, 0, 4, 4, 0, 0, 0, 0, 0})},
+        {"too many cells", withbody({0x01, 0x3C, 0, 0, 0, 0, 0, 0x81, 0x02, 0x80, 0x02, 0, 0, 0})},
+        {"second record damaged", withbody({0x02, 0x3C, 0, 0, 0, 0, 0, 1, 1, 0, 0x3C, 0, 0, 0, 0, 0, 0, 5, 0, 0})},
+    };
+    // Cut short anywhere inside the records.
+    for (std::size_t cut = 202; cut < good.size(); cut += 7)
+        cases.push_back({"cut short", bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut))});
+    // The smallest good file, to show the hand-made ones are one fault away from good.
+    {
+        plat::memstream s(withbody({0x01, 0x3C, 0, 0, 0, 0, 0, 1, 1, 0}));
+        ASSERT_EQ(readlevelfile(s), 1);
+    }
+
+    for (const auto& c : cases) {
+        filltable();
+        filllevels();
+        game.level = 1;
+        playerpos[0] = 8;
+        playerpos[1] = -9;
+        const auto table = copytable();
+        const std::vector<tlevel> before = levels;
+        plat::memstream s(c.file);
+        EXPECT_EQ(readlevelfile(s), 0) << c.what;
+        expectlevels(before);
+        expecttable(table);
+        EXPECT_EQ(game.level, 1) << c.what;
+        EXPECT_EQ(playerpos[0], 8) << c.what;
+        EXPECT_EQ(playerpos[1], -9) << c.what;
+    }
+}
+
+TEST(levelfile, writefailureisreported)
+{
+    class fullstream : public plat::memstream {
+    public:
+        std::size_t write(const void* b, std::size_t n) override
+        {
+            if (position() >= 100) {
+                setfailed();
+                return 0;
+            }
+            return plat::memstream::write(b, n);
+        }
+    } s;
+    filllevels();
+    EXPECT_EQ(writelevelfile(s), 0);
+}
+
+TEST(savescores, changesbytes1to200only)
+{
+    scratchfile f;
+    filltable();
+    filllevels();
+    bytes old = levelfile();
+    old[0] = 0x55;
+    f.put(old);
+    levelpath = f.name;
+
+    resetscores();
+    highscores[0].name = "New Champion";
+    highscores[0].score = 123456;
+    const auto table = copytable();
+    const auto listing = directory();
+    EXPECT_EQ(savescores(), 1);
+    EXPECT_EQ(directory(), listing);  // no temporary file left behind
+
+    const bytes now = f.get();
+    ASSERT_EQ(now.size(), old.size());
+    EXPECT_EQ(now[0], 0x55);
+    EXPECT_TRUE(std::equal(now.begin() + 201, now.end(), old.begin() + 201));
+    EXPECT_NE(bytes(now.begin() + 1, now.begin() + 201), bytes(old.begin() + 1, old.begin() + 201));
+    EXPECT_EQ(bytes(now.begin() + 1, now.begin() + 201), scoreblock());
+
+    filltable();
+    plat::memstream s(now);
+    ASSERT_EQ(readlevelfile(s), 1);
+    expecttable(table);
+}
+
+TEST(savescores, leavesotherfilesalone)
+{
+    scratchfile f;
+    filllevels();
+    bytes good = levelfile();
+    bytes damaged = good;
+    damaged.resize(good.size() - 1);
+    const bytes text(300, 'x');
+    const bytes shortfile = {0, 1, 2};
+    for (const bytes& contents : {damaged, text, shortfile}) {
+        f.put(contents);
+        levelpath = f.name;
+        EXPECT_EQ(savescores(), 0);
+        EXPECT_EQ(f.get(), contents);
+    }
+}
+
+TEST(savescores, nothingwhenthereisnofile)
+{
+    levelpath = "no such folder\\no such file.lvl";
+    EXPECT_EQ(savescores(), 0);
+    EXPECT_EQ(plat::filetype(levelpath), 0);
+    levelpath = ".";
+    EXPECT_EQ(savescores(), 0);
+}
