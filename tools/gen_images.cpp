@@ -518,9 +518,9 @@ int main(int argc, char** argv) {
     savepiece(out, "piece safe.png", safeblock);
     savepiece(out, "piece teleport.png", teleporter);
     savepiece(out, "piece wormhole.png", wormhole);
-    logotext(gen::joinpath(out, "logo vaxo.png"), "Vaxo", 58, 66, 3, {255, 250, 205}, {255, 150, 30},
+    logotext(gen::joinpath(out, "logo vaxo.png"), "Vaxo", 66, 76, 3, {255, 250, 205}, {255, 150, 30},
              {255, 190, 80}, 0.12, {{0.985, 0.06, 10.0}, {0.02, 0.9, 6.0}});
-    logotext(gen::joinpath(out, "logo brisko.png"), "Brisko", 36, 46, 2, {225, 250, 255}, {60, 150, 255},
+    logotext(gen::joinpath(out, "logo brisko.png"), "Brisko", 38, 48, 2, {225, 250, 255}, {60, 150, 255},
              {90, 170, 255}, 0.12, {{0.99, 0.1, 6.5}});
     star(gen::joinpath(out, "star.png"));
     moon(gen::joinpath(out, "moon.png"));
