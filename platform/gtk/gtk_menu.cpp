@@ -34,8 +34,12 @@ void onactivate(GtkMenuItem* item, gpointer data) {
     // The program flips check marks itself: undo GTK's own toggle.
     if (GTK_IS_CHECK_MENU_ITEM(item)) {
         GtkCheckMenuItem* check = GTK_CHECK_MENU_ITEM(item);
-        if (gtk_check_menu_item_get_active(check) != (m->checked ? TRUE : FALSE))
+        if (gtk_check_menu_item_get_active(check) != (m->checked ? TRUE : FALSE)) {
+            // Setting the state activates the item once more: not a second choice.
+            g_signal_handlers_block_by_func(item, reinterpret_cast<gpointer>(onactivate), data);
             gtk_check_menu_item_set_active(check, m->checked ? TRUE : FALSE);
+            g_signal_handlers_unblock_by_func(item, reinterpret_cast<gpointer>(onactivate), data);
+        }
     }
     if (m->tag >= 1) {
         event ev;

@@ -331,7 +331,7 @@ gadget* createwindow(const std::string& title, int x, int y, int w, int h, gadge
         // client area does not change when the menus are built.
         GtkWidget* probe = gtk_menu_item_new_with_label("Xg");
         gtk_menu_shell_append(GTK_MENU_SHELL(win->menubar), probe);
-        gtk_widget_show(probe);
+        gtk_widget_show_all(win->menubar);  // hidden widgets measure 0
         int minh = 0, nath = 0;
         gtk_widget_get_preferred_height(win->menubar, &minh, &nath);
         gtk_widget_destroy(probe);

@@ -253,12 +253,14 @@ protected:
         EXPECT_EQ(w, 480);
         EXPECT_GT(h, 300);
         EXPECT_LT(h, 350);
+        readyh_ = h;
         wid_ = findwindow("Menu demo");
         ASSERT_FALSE(wid_.empty());
         focus(wid_);
     }
     program demo_;
     std::string wid_;
+    int readyh_ = 0;
 };
 
 TEST_F(menudemo, hotkeyofdisableditemfiresandotherkeysreachthecanvas) {
@@ -290,6 +292,41 @@ TEST_F(menudemo, hotkeyofdisableditemfiresandotherkeysreachthecanvas) {
     key("alt+x");
     EXPECT_TRUE(demo_.expect("menu 9")) << demo_.transcript();
     EXPECT_EQ(demo_.waitexit(3000), 0);
+}
+
+TEST_F(menudemo, menuentrieschosenwiththemouseandaccessletters) {
+    // Open the first top menu with a click, choose its first entry with the keyboard.
+    shell("xdotool mousemove --window " + wid_ + " 18 10 click 1");
+    sleepms(400);
+    key("Down Return");
+    ASSERT_TRUE(demo_.expect("menu 7")) << demo_.transcript();
+    // Again, this time through the entry's access letter ("So&und"), which
+    // GTK takes once the keyboard moves in the open menu.
+    shell("xdotool mousemove --window " + wid_ + " 18 10 click 1");
+    sleepms(400);
+    key("Down u");
+    ASSERT_TRUE(demo_.expect("menu 7")) << demo_.transcript();
+    // The keyboard is the canvas's again.
+    sleepms(200);
+    key("a");
+    EXPECT_TRUE(demo_.expect("keydown 65 0")) << demo_.transcript();
+    // One action per choice: undoing GTK's own toggle of the check mark is no second choice.
+    const std::string t = demo_.transcript();
+    std::size_t actions = 0;
+    for (std::size_t p = t.find("menu 7"); p != std::string::npos; p = t.find("menu 7", p + 1)) ++actions;
+    EXPECT_EQ(actions, 2u) << t;
+}
+
+TEST_F(menudemo, resizesandmovesreachtheprogram) {
+    shell("xdotool windowsize --sync " + wid_ + " 600 420");
+    std::string line;
+    ASSERT_TRUE(demo_.expect("size 600 420 600 ", 5000, &line)) << demo_.transcript();
+    int w, h, cw, ch;
+    ASSERT_EQ(std::sscanf(line.c_str(), "size %d %d %d %d", &w, &h, &cw, &ch), 4);
+    // The outer size less the canvas is the same as before mapping: the menu bar.
+    EXPECT_EQ(h - ch, 360 - readyh_) << line;
+    shell("xdotool windowmove --sync " + wid_ + " 100 120");
+    EXPECT_TRUE(demo_.expect("move 100 120")) << demo_.transcript();
 }
 
 TEST_F(menudemo, heldkeygivesonekeydown) {

@@ -2,7 +2,8 @@
 // bar (a disabled item with a Ctrl hot key, a checked item, Alt+X to quit) and
 // a canvas. It prints what reaches it on stdout, one line per event:
 //   ready W H | menu TAG | keydown VK MODS | keyup VK MODS | char CODE
-//   confirm RESULT TICKS | proceed RESULT | file PATH | size W H | close
+//   confirm RESULT TICKS | proceed RESULT | file PATH | close
+//   size W H CANVASW CANVASH (outer size, then the canvas) | move X Y
 // Keys on the canvas: B asks OK/Cancel, Y asks Yes/No/Cancel, R opens a file,
 // S saves a file.
 #include <cstdio>
@@ -43,14 +44,15 @@ int main(int argc, char** argv) {
     setlayout(canvas, 1, 1, 1, 1);
 
     gadget* file = createmenu("&File", 0, window, 0, 0);
+    gadget* sound = createmenu("So&und", 7, file, 0, 0);
+    checkmenu(sound, true);
     createmenu("&Open...", 1, file, 'O', MOD_CTRL);
     createmenu("", 0, file, 0, 0);
     gadget* remove = createmenu("&Delete", 5, file, 'D', MOD_CTRL);
     enablemenu(remove, false);
     createmenu("&Quit", 9, file, 'X', MOD_ALT);
     gadget* options = createmenu("&Options", 0, window, 0, 0);
-    gadget* sound = createmenu("So&und", 7, options, 0, 0);
-    checkmenu(sound, true);
+    createmenu("&Fast_mode", 8, options, 0, 0);
     updatewindowmenu(window);
 
     timer* ticker = createtimer(60.0);
@@ -90,8 +92,12 @@ int main(int argc, char** argv) {
                 say("char " + std::to_string(ev.data));
                 break;
             case EV_WINDOWSIZE:
-                say("size " + std::to_string(ev.x) + " " + std::to_string(ev.y));
+                say("size " + std::to_string(ev.x) + " " + std::to_string(ev.y) + " " +
+                    std::to_string(clientwidth(canvas)) + " " + std::to_string(clientheight(canvas)));
                 paint(canvas);
+                break;
+            case EV_WINDOWMOVE:
+                say("move " + std::to_string(ev.x) + " " + std::to_string(ev.y));
                 break;
             case EV_GADGETPAINT:
                 paint(canvas);
