@@ -24,6 +24,9 @@ bool backendready = false;
 
 std::string initbackend(int argc, char** argv) {
     if (backendready) return "";
+    // The window shell places its window and follows its moves, which X11
+    // allows and Wayland does not: prefer X11 (also through XWayland).
+    gdk_set_allowed_backends("x11,*");
     if (!gtk_init_check(&argc, &argv)) return "cannot open display";
     backendready = true;
     setpresenter(gtkb::present);

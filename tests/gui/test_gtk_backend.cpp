@@ -218,12 +218,40 @@ std::string findwindow(const std::string& name, int timeoutms = 5000) {
     }
 }
 
+// A visible window without a title of dialog size (GTK's own questions), or "".
+std::string finduntitled(int timeoutms = 5000) {
+    const auto until = clk::now() + std::chrono::milliseconds(timeoutms);
+    for (;;) {
+        const std::string ids = shell("xdotool search --onlyvisible --name '^$' 2>/dev/null");
+        std::size_t start = 0;
+        while (start < ids.size()) {
+            std::size_t end = ids.find('\n', start);
+            if (end == std::string::npos) end = ids.size();
+            const std::string id = ids.substr(start, end - start);
+            start = end + 1;
+            const std::string geo = shell("xdotool getwindowgeometry --shell " + id + " 2>/dev/null");
+            const std::size_t wp = geo.find("WIDTH="), hp = geo.find("HEIGHT=");
+            if (wp == std::string::npos || hp == std::string::npos) continue;
+            const int w = std::atoi(geo.c_str() + wp + 6), h = std::atoi(geo.c_str() + hp + 7);
+            if (w > 100 && w < 1000 && h > 50 && h < 800) return id;
+        }
+        if (clk::now() >= until) return "";
+        sleepms(100);
+    }
+}
+
 void focus(const std::string& wid) {
     shell("xdotool windowfocus --sync " + wid + " 2>/dev/null");
     sleepms(150);
 }
 
 void key(const std::string& keys) { shell("xdotool key --delay 40 " + keys); }
+
+std::string backslashed(std::string path) {
+    for (auto& ch : path)
+        if (ch == '/') ch = '\\';
+    return path;
+}
 
 class gtkbackend : public ::testing::Test {
 protected:
@@ -244,7 +272,10 @@ protected:
     void SetUp() override {
         gtkbackend::SetUp();
         if (IsSkipped()) return;
-        ASSERT_TRUE(demo_.start(demopath));
+        char dir[] = "/tmp/vbgui.XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        dir_ = dir;
+        ASSERT_TRUE(demo_.start(demopath, {backslashed(dir_ + "/old.txt")}));
         std::string ready;
         ASSERT_TRUE(demo_.expect("ready", 10000, &ready)) << demo_.transcript();
         // The canvas fills the client area: the 480 x 360 outer shape less the menu bar.
@@ -258,8 +289,12 @@ protected:
         ASSERT_FALSE(wid_.empty());
         focus(wid_);
     }
+    void TearDown() override {
+        if (!dir_.empty()) std::system(("rm -rf '" + dir_ + "'").c_str());
+    }
     program demo_;
     std::string wid_;
+    std::string dir_;  // a scratch folder; the save requester proposes old.txt in it
     int readyh_ = 0;
 };
 
@@ -338,6 +373,17 @@ TEST_F(menudemo, heldkeygivesonekeydown) {
     std::size_t downs = 0;
     for (std::size_t p = t.find("keydown 37 "); p != std::string::npos; p = t.find("keydown 37 ", p + 1)) ++downs;
     EXPECT_EQ(downs, 1u) << t;
+
+    // A held hot key fires once; its repeats vanish with it.
+    shell("xdotool keydown ctrl+d");
+    sleepms(900);
+    shell("xdotool keyup d ctrl");
+    ASSERT_TRUE(demo_.expect("keyup 162")) << demo_.transcript();
+    const std::string all = demo_.transcript();
+    std::size_t actions = 0;
+    for (std::size_t p = all.find("menu 5"); p != std::string::npos; p = all.find("menu 5", p + 1)) ++actions;
+    EXPECT_EQ(actions, 1u) << all;
+    EXPECT_EQ(all.find("68"), std::string::npos) << all;
 }
 
 TEST_F(menudemo, messageboxesanswerfromthekeyboardwhiletimerscount) {
@@ -371,9 +417,7 @@ TEST_F(menudemo, messageboxesanswerfromthekeyboardwhiletimerscount) {
 }
 
 TEST_F(menudemo, openrequestergivesthepathwithbackslashes) {
-    char dir[] = "/tmp/vbgui.XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string file = std::string(dir) + "/pick me.txt";
+    const std::string file = dir_ + "/pick me.txt";
     std::ofstream(file) << "x";
     key("r");
     const std::string req = findwindow("Open a file");
@@ -385,14 +429,29 @@ TEST_F(menudemo, openrequestergivesthepathwithbackslashes) {
     shell("xdotool type --delay 30 '" + file + "'");
     sleepms(300);
     key("Return");
-    std::string expected = "file " + file;
-    for (auto& ch : expected)
-        if (ch == '/') ch = '\\';
     std::string line;
     EXPECT_TRUE(demo_.expect("file", 8000, &line)) << demo_.transcript();
-    EXPECT_EQ(line, expected);
-    std::remove(file.c_str());
-    rmdir(dir);
+    EXPECT_EQ(line, "file " + backslashed(file));
+}
+
+TEST_F(menudemo, saverequesterproposesthefileandasksbeforereplacingit) {
+    const std::string file = dir_ + "/old.txt";
+    std::ofstream(file) << "x";
+    key("s");
+    const std::string req = findwindow("Save a file");
+    ASSERT_FALSE(req.empty()) << demo_.transcript();
+    focus(req);
+    sleepms(300);
+    key("Return");  // the proposed name in the proposed folder
+    const std::string question = finduntitled();
+    ASSERT_FALSE(question.empty()) << "no question before replacing " << file;
+    EXPECT_FALSE(demo_.sawsince("file"));
+    focus(question);
+    sleepms(300);
+    key("Return");  // replace
+    std::string line;
+    EXPECT_TRUE(demo_.expect("file", 8000, &line)) << demo_.transcript();
+    EXPECT_EQ(line, "file " + backslashed(file));
 }
 
 // The game itself: its window by title, the canvas size, and Alt+X.

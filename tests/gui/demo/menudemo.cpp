@@ -5,7 +5,7 @@
 //   confirm RESULT TICKS | proceed RESULT | file PATH | close
 //   size W H CANVASW CANVASH (outer size, then the canvas) | move X Y
 // Keys on the canvas: B asks OK/Cancel, Y asks Yes/No/Cancel, R opens a file,
-// S saves a file.
+// S saves a file (the first argument, a game path, is the proposed file).
 #include <cstdio>
 #include <string>
 
@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", failure.c_str());
         return 1;
     }
+    const std::string savepath = argc > 1 ? argv[1] : "levels\\new.txt";
     setapptitle("Demo box");
     gadget* window = createwindow("Menu demo", 40, 40, 480, 360, nullptr,
                                   WS_TITLEBAR | WS_RESIZABLE | WS_MENU | WS_HIDDEN);
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
                 } else if (ev.data == 'R') {
                     say("file " + requestfile("Open a file", "Text files:txt;All files:*", false, ""));
                 } else if (ev.data == 'S') {
-                    say("file " + requestfile("Save a file", "Text files:txt", true, "levels\\new.txt"));
+                    say("file " + requestfile("Save a file", "Text files:txt", true, savepath));
                 }
                 break;
             case EV_KEYUP:
