@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include <gdk/gdk.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -240,6 +241,23 @@ std::string finduntitled(int timeoutms = 5000) {
     }
 }
 
+// The colour of a screen pixel, as 0xRRGGBB; -1 when it cannot be read.
+long screenpixel(int x, int y) {
+    gdk_set_allowed_backends("x11");
+    const char* name = std::getenv("DISPLAY");
+    GdkDisplay* display = name ? gdk_display_open(name) : nullptr;
+    if (!display) return -1;
+    long colour = -1;
+    GdkWindow* root = gdk_screen_get_root_window(gdk_display_get_default_screen(display));
+    if (GdkPixbuf* pb = gdk_pixbuf_get_from_window(root, x, y, 1, 1)) {
+        const guchar* p = gdk_pixbuf_get_pixels(pb);
+        colour = (static_cast<long>(p[0]) << 16) | (p[1] << 8) | p[2];
+        g_object_unref(pb);
+    }
+    gdk_display_close(display);
+    return colour;
+}
+
 void focus(const std::string& wid) {
     shell("xdotool windowfocus --sync " + wid + " 2>/dev/null");
     sleepms(150);
@@ -329,6 +347,14 @@ TEST_F(menudemo, hotkeyofdisableditemfiresandotherkeysreachthecanvas) {
     EXPECT_EQ(demo_.waitexit(3000), 0);
 }
 
+TEST_F(menudemo, canvasshowsthepresentedbackbuffer) {
+    // The demo clears its back buffer to (20, 40, 90) and presents it.
+    const std::string geo = shell("xdotool getwindowgeometry --shell " + wid_);
+    const int x = std::atoi(geo.c_str() + geo.find("X=") + 2), y = std::atoi(geo.c_str() + geo.find("Y=") + 2);
+    EXPECT_EQ(screenpixel(x + 240, y + 200), 0x14285AL) << geo;
+    EXPECT_EQ(screenpixel(x + 479, y + 359), 0x14285AL) << geo;
+}
+
 TEST_F(menudemo, menuentrieschosenwiththemouseandaccessletters) {
     // Open the first top menu with a click, choose its first entry with the keyboard.
     shell("xdotool mousemove --window " + wid_ + " 18 10 click 1");
@@ -362,6 +388,9 @@ TEST_F(menudemo, resizesandmovesreachtheprogram) {
     EXPECT_EQ(h - ch, 360 - readyh_) << line;
     shell("xdotool windowmove --sync " + wid_ + " 100 120");
     EXPECT_TRUE(demo_.expect("move 100 120")) << demo_.transcript();
+    // The back buffer followed the canvas: its new corner shows the demo's colour.
+    sleepms(200);
+    EXPECT_EQ(screenpixel(100 + 599, 120 + 419), 0x14285AL);
 }
 
 TEST_F(menudemo, heldkeygivesonekeydown) {
