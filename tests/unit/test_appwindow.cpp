@@ -1,0 +1,317 @@
+// Frame clock, rate timers, event wait and the window shell.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "appwindow.h"
+#include "platform/draw.h"
+#include "platform/files.h"
+#include "platform/headless.h"
+
+namespace {
+
+// A window shell with the shape rules measured against a 1024 x 768 desktop.
+struct shape {
+    int x, y, w, h;
+};
+
+tappwindow shell(shape s) {
+    desktopwidth = 1024;
+    desktopheight = 768;
+    tappwindow win;
+    win.x = s.x;
+    win.y = s.y;
+    win.w = s.w;
+    win.h = s.h;
+    return win;
+}
+
+void expectshape(const tappwindow& win, shape s) {
+    EXPECT_EQ(win.x, s.x);
+    EXPECT_EQ(win.y, s.y);
+    EXPECT_EQ(win.w, s.w);
+    EXPECT_EQ(win.h, s.h);
+}
+
+struct rulecase {
+    shape before, after;
+};
+
+void setevent(int id, const void* source, int x = 0, int y = 0) {
+    plat::event& ev = plat::currentevent();
+    ev = plat::event{};
+    ev.id = id;
+    ev.source = source;
+    ev.x = x;
+    ev.y = y;
+}
+
+char arg0[] = "unit_tests";
+char* argv0[] = {arg0, nullptr};
+
+class headlessfixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(plat::initbackend(1, argv0), "");
+        plat::headless::setdesktop(1024, 768);
+        desktopwidth = 1024;
+        desktopheight = 768;
+    }
+};
+
+}  // namespace
+
+TEST(appwindow, centre) {
+    const std::vector<rulecase> cases = {
+        {{5, 5, 1030, 600}, {-3, 84, 1030, 600}},  // halving truncates toward zero
+        {{0, 0, 800, 600}, {112, 84, 800, 600}},
+        {{0, 0, 1024, 768}, {0, 0, 1024, 768}},
+    };
+    for (const auto& c : cases) {
+        tappwindow win = shell(c.before);
+        win.centre();
+        expectshape(win, c.after);
+    }
+}
+
+TEST(appwindow, fitdesktop) {
+    const std::vector<rulecase> cases = {
+        {{30, 40, 1280, 600}, {30, 40, 1024, 600}},
+        {{-5, 7, 800, 900}, {-5, 7, 800, 768}},
+        {{0, 0, 1024, 768}, {0, 0, 1024, 768}},
+    };
+    for (const auto& c : cases) {
+        tappwindow win = shell(c.before);
+        win.fitdesktop();
+        expectshape(win, c.after);
+    }
+}
+
+TEST(appwindow, keepinside) {
+    const std::vector<rulecase> cases = {
+        {{100, 50, 1100, 800}, {0, 0, 1100, 800}},  // larger than the desktop: overhangs right and bottom
+        {{900, 700, 200, 100}, {824, 668, 200, 100}},
+        {{-20, -1, 200, 100}, {0, 0, 200, 100}},
+        {{824, 668, 200, 100}, {824, 668, 200, 100}},
+    };
+    for (const auto& c : cases) {
+        tappwindow win = shell(c.before);
+        win.keepinside();
+        expectshape(win, c.after);
+    }
+}
+
+TEST(appwindow, keepreachable) {
+    const std::vector<rulecase> cases = {
+        {{1024, 768, 300, 200}, {1024, 768, 300, 200}},  // exactly against the edge: stays
+        {{1025, 769, 300, 200}, {724, 568, 300, 200}},
+        {{-800, -600, 800, 600}, {-800, -600, 800, 600}},
+        {{-801, -601, 800, 600}, {0, 0, 800, 600}},
+        {{2147483000, 5, 1000, 100}, {24, 5, 1000, 100}},  // a shape from a damaged file
+    };
+    for (const auto& c : cases) {
+        tappwindow win = shell(c.before);
+        win.keepreachable();
+        expectshape(win, c.after);
+    }
+}
+
+TEST(appwindow, saveshapewritesfourvarints) {
+    tappwindow win = shell({0, 300, -1, 60});
+    plat::memstream out;
+    win.saveshape(out);
+    const std::vector<std::uint8_t> expected = {0x00, 0xAC, 0x02, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0x3C};
+    EXPECT_EQ(out.bytes(), expected);
+}
+
+TEST(appwindow, loadshapeaftersaveshape) {
+    tappwindow win = shell({-5, -20, 300, 200});
+    plat::memstream buffer;
+    win.saveshape(buffer);
+    tappwindow back = shell({1, 2, 3, 4});
+    buffer.seek(0);
+    back.loadshape(buffer);
+    expectshape(back, {-5, -20, 300, 200});
+}
+
+TEST(appwindow, loadshapeappliesthedesktoprules) {
+    // Wholly left of and above the desktop: brought back to 0, 0. Too wide: fitted.
+    tappwindow saved = shell({-3000, -2000, 1500, 600});
+    plat::memstream buffer;
+    saved.saveshape(buffer);
+    buffer.seek(0);
+    tappwindow win = shell({});
+    win.loadshape(buffer);
+    expectshape(win, {0, 0, 1024, 600});
+
+    plat::memstream empty;
+    win.loadshape(empty);
+    expectshape(win, {0, 0, 0, 0});
+}
+
+TEST(appwindow, createratetimer) {
+    struct ratecase {
+        double hz;
+        int period, hertz;
+    };
+    const std::vector<ratecase> cases = {{60.0, 16, 60}, {1.0, 1000, 1}, {2.5, 400, 2}};
+    for (const auto& c : cases) {
+        tratetimer* t = createratetimer(c.hz);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(plat::timerperiod(t->handle), c.period) << c.hz;
+        EXPECT_EQ(t->hertz, c.hertz) << c.hz;
+        EXPECT_EQ(t->ticks(), 0);
+    }
+}
+
+TEST_F(headlessfixture, ratetimercountsticksandnamesitself) {
+    tratetimer* t = createratetimer(60.0);
+    int start = plat::headless::clock();
+    plat::delay(16 * 5);
+    plat::pumpmessages();
+    EXPECT_EQ(plat::headless::clock() - start, 80);
+    EXPECT_EQ(t->ticks(), 5);
+    plat::pollevent();
+    EXPECT_TRUE(t->issource(plat::currentevent()));
+    EXPECT_EQ(plat::currentevent().data, 5);
+    tratetimer* other = createratetimer(1.0);
+    EXPECT_FALSE(other->issource(plat::currentevent()));
+}
+
+TEST_F(headlessfixture, waitnexteventwithqueuedeventpollsonceandsleepsonce) {
+    plat::event ev;
+    ev.id = plat::EV_MENUACTION;
+    ev.data = 7;
+    plat::postevent(ev);
+    plat::postevent(ev);
+    int start = plat::headless::clock();
+    EXPECT_EQ(waitnextevent(), 0);
+    EXPECT_EQ(plat::headless::clock() - start, 1);
+    EXPECT_EQ(plat::currentevent().id, plat::EV_MENUACTION);
+    EXPECT_EQ(plat::queuedevents(), 1);
+}
+
+TEST_F(headlessfixture, waitnexteventsleepsuntiltheprogramgetsanevent) {
+    plat::clearevents();
+    tratetimer* t = createratetimer(60.0);
+    int start = plat::headless::clock();
+    waitnextevent();
+    int waited = plat::headless::clock() - start;
+    EXPECT_GE(waited, 16);
+    EXPECT_LE(waited, 17);
+    EXPECT_TRUE(t->issource(plat::currentevent()));
+}
+
+TEST_F(headlessfixture, gametoolsinit) {
+    plat::setprogrampath("/opt/games/vaxobrisko");
+    plat::headless::setdesktop(1111, 888);
+    plat::headless::setclock(5000);
+    EXPECT_EQ(gametoolsinit(), 0);
+    EXPECT_EQ(appfile, "\\opt\\games\\vaxobrisko");
+    EXPECT_EQ(desktopwidth, 1111);
+    EXPECT_EQ(desktopheight, 888);
+    EXPECT_EQ(frametime, 5000);
+
+    // Runs once: the desktop is read once, and so is the clock.
+    plat::headless::setdesktop(640, 480);
+    plat::delay(100);
+    EXPECT_EQ(gametoolsinit(), 0);
+    EXPECT_EQ(desktopwidth, 1111);
+    EXPECT_EQ(frametime, 5000);
+
+    // Every present takes the frame time.
+    plat::surface* s = plat::createsurface(8, 8);
+    plat::settarget(s);
+    plat::flip();
+    EXPECT_EQ(frametime, 5100);
+    plat::delay(3);
+    EXPECT_EQ(frametime, 5100);
+    plat::flip();
+    EXPECT_EQ(frametime, 5103);
+}
+
+TEST_F(headlessfixture, createappwindowkeepstheshapeasgivenuntilapplied) {
+    tappwindow win = createappwindow("Shell", 0, 0, 1280, 600, 71, nullptr);
+        EXPECT_EQ(win.title, "Shell");
+    EXPECT_EQ(win.hidden, 1);
+    EXPECT_FALSE(plat::headless::windowshown(win.gadget));
+    expectshape(win, {0, 0, 1024, 600});
+    int x, y, w, h;
+    plat::headless::windowshape(win.gadget, x, y, w, h);
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 600);
+    EXPECT_EQ(win.clientw, plat::clientwidth(win.gadget));
+    EXPECT_EQ(win.clienth, plat::clientheight(win.gadget));
+
+    win.x = 10;
+    win.y = 20;
+    win.applyshape();
+    plat::headless::windowshape(win.gadget, x, y, w, h);
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 20);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 600);
+    EXPECT_EQ(win.clientw, plat::clientwidth(win.gadget));
+    EXPECT_LT(win.clientw, 1024);  // the frame takes its share
+
+    win.show();
+    EXPECT_EQ(win.hidden, 0);
+    EXPECT_TRUE(plat::headless::windowshown(win.gadget));
+
+    tappwindow visible = createappwindow("Visible", 0, 0, 300, 200, 7, nullptr);
+    EXPECT_EQ(visible.hidden, 0);
+}
+
+TEST_F(headlessfixture, handleevent) {
+    tappwindow win = createappwindow("Shell", 0, 0, 800, 600, 71, nullptr);
+    tappwindow other = createappwindow("Other", 0, 0, 300, 200, 71, nullptr);
+    win.x = 1;
+    win.y = 2;
+
+    // Events of other sources, and events without a source, are not the window's.
+    for (int id : {plat::EV_WINDOWMOVE, plat::EV_WINDOWSIZE, plat::EV_WINDOWCLOSE, plat::EV_KEYDOWN}) {
+        setevent(id, other.gadget, 50, 60);
+        EXPECT_EQ(win.handleevent(), 0);
+        setevent(id, nullptr, 50, 60);
+        EXPECT_EQ(win.handleevent(), 0);
+    }
+    EXPECT_EQ(win.x, 1);
+    EXPECT_EQ(win.y, 2);
+
+    setevent(plat::EV_WINDOWMOVE, win.gadget, 33, -44);
+    EXPECT_EQ(win.handleevent(), plat::EV_WINDOWMOVE);
+    EXPECT_EQ(win.x, 33);
+    EXPECT_EQ(win.y, -44);
+    EXPECT_EQ(win.w, 800);
+
+    setevent(plat::EV_WINDOWSIZE, win.gadget, 640, 480);
+    EXPECT_EQ(win.handleevent(), plat::EV_WINDOWSIZE);
+    EXPECT_EQ(win.w, 640);
+    EXPECT_EQ(win.h, 480);
+    EXPECT_EQ(win.x, 33);
+
+    for (int id : {plat::EV_WINDOWCLOSE, plat::EV_WINDOWACTIVATE, plat::EV_KEYDOWN}) {
+        setevent(id, win.gadget);
+        EXPECT_EQ(win.handleevent(), id);
+    }
+    EXPECT_EQ(win.w, 640);
+}
+
+TEST_F(headlessfixture, handleeventfollowsthewindowsystemsresize) {
+    tappwindow win = createappwindow("Shell", 0, 0, 800, 600, 71, nullptr);
+    win.applyshape();
+    win.show();
+    int framew = win.w - win.clientw;
+    int frameh = win.h - win.clienth;
+    plat::headless::resizewindow(plat::headless::clock() + 1, 500, 400);
+    int seen = 0;
+    for (int i = 0; i < 20 && !seen; ++i) {
+        waitnextevent();
+        seen = win.handleevent() == plat::EV_WINDOWSIZE;
+    }
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(win.clientw, 500);
+    EXPECT_EQ(win.clienth, 400);
+    EXPECT_EQ(win.w, 500 + framew);
+    EXPECT_EQ(win.h, 400 + frameh);
+}
