@@ -1,0 +1,88 @@
+// Runs the whole game (start-up, main loop, exit) on the headless backend.
+//
+// Each run gets a fresh folder with a copy of the run-time files (data, levels,
+// language, settings), and the program's path is set inside it, so the game
+// enters that folder at start-up and whatever it writes stays there. Script the
+// input and the box answers with plat::headless before run(); run() ends the
+// game with the close box at the given virtual time and returns the exit code.
+//
+//     scenario game;
+//     plat::headless::presskey(2000, 112);   // F1
+//     EXPECT_EQ(game.run(5000), 0);
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app.h"
+#include "platform/core.h"
+#include "platform/headless.h"
+
+class scenario {
+public:
+    std::string folder;  // where the run-time files are and the game runs (slashes)
+
+    // Virtual time after which a run counts as hung and is ended.
+    int limitms = 10 * 60 * 1000;
+
+    scenario() {
+        namespace fs = std::filesystem;
+        char pattern[] = "/tmp/vaxobrisko-scenario-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        if (made == nullptr) {
+            ADD_FAILURE() << "cannot make a run folder";
+            return;
+        }
+        folder = made;
+        const fs::path bin = VB_BIN_DIR;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(bin, error)) {
+            const std::string name = entry.path().filename().string();
+            const bool runtime = entry.is_directory()
+                                     ? (name == "data" || name == "levels")
+                                     : (entry.path().extension() == ".lng" ||
+                                        entry.path().extension() == ".ini");
+            if (!runtime) continue;
+            fs::copy(entry.path(), fs::path(folder) / name, fs::copy_options::recursive, error);
+            if (error) ADD_FAILURE() << "cannot copy " << entry.path() << ": " << error.message();
+        }
+        plat::setprogrampath(folder + "/vaxobrisko");
+        plat::headless::setdesktop(1280, 1024);
+        plat::headless::setunexpectedhandler([](const std::string& what) {
+            ADD_FAILURE() << "unexpected box or requester: " << what;
+        });
+    }
+
+    ~scenario() {
+        if (!folder.empty() && std::getenv("VB_KEEP_SCENARIO") == nullptr) {
+            std::error_code error;
+            std::filesystem::remove_all(folder, error);
+        }
+    }
+
+    scenario(const scenario&) = delete;
+    scenario& operator=(const scenario&) = delete;
+
+    // A path inside the run folder (slashes).
+    std::string path(const std::string& name) const { return folder + "/" + name; }
+
+    // Runs the game; clicks the close box at stopms (none when stopms < 0).
+    // Returns gamemain's exit code.
+    int run(int stopms) {
+        if (stopms >= 0) plat::headless::closewindow(stopms);
+        int limit = limitms;
+        plat::headless::at(limit, [limit] {
+            ADD_FAILURE() << "the game was still running at " << limit << " ms";
+            screenstate = SCREEN_NONE;
+        });
+        char arg0[] = "vaxobrisko";
+        char* argv[] = {arg0, nullptr};
+        return gamemain(1, argv);
+    }
+};

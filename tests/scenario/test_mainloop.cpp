@@ -1,0 +1,147 @@
+// The start-up and the main loop, run for real on the headless backend.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/draw.h"
+#include "platform/gui.h"
+#include "scenario.h"
+
+namespace {
+
+// The number of presents and second ticks seen at a virtual time.
+struct sample {
+    int ms, presents, seconds;
+};
+
+}  // namespace
+
+TEST(mainloop, pacesitspaintsandcountsseconds) {
+    scenario game;
+    std::vector<sample> samples;
+    for (int ms = 1000; ms <= 10000; ms += 1000) {
+        plat::headless::at(ms, [&samples, ms] {
+            samples.push_back({ms, plat::presentcount(), secondtimer ? secondtimer->ticks() : -1});
+        });
+    }
+    int start = plat::headless::clock();
+    EXPECT_EQ(game.run(10000), 0);
+    ASSERT_EQ(samples.size(), 10u);
+
+    // The timers start at the end of the start-up; the window's first show may
+    // present once before them.
+    int before = samples[0].presents;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        int paints = samples[i].presents - samples[i - 1].presents;
+        EXPECT_GE(paints, 59) << "second " << i;
+        EXPECT_LE(paints, 64) << "second " << i;
+    }
+    int total = samples.back().presents - before;
+    EXPECT_GE(total, 9 * 60);
+    EXPECT_LE(total, 9 * 63);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        // The second timer ticks once per second since it started.
+        EXPECT_EQ(samples[i].seconds, static_cast<int>(i) + 1 - (start > 0 ? 1 : 0)) << samples[i].ms;
+    }
+    EXPECT_EQ(frametimer->hertz, 60);
+    EXPECT_EQ(secondtimer->hertz, 1);
+}
+
+TEST(mainloop, showsthewindowcentredwithan800x600canvas) {
+    scenario game;
+    bool shownbeforeclose = false;
+    plat::headless::at(500, [&shownbeforeclose] {
+        shownbeforeclose = plat::headless::windowshown(plat::headless::mainwindow());
+    });
+    EXPECT_EQ(game.run(1000), 0);
+    EXPECT_TRUE(shownbeforeclose);
+
+    plat::gadget* window = plat::headless::mainwindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window, mainwindow.gadget);
+    EXPECT_EQ(plat::headless::windowtitle(window), "Vaxo Brisko 1.0c by Halvek");
+    EXPECT_EQ(plat::apptitle(), "Vaxo Brisko 1.0c by Halvek");
+    EXPECT_EQ(maincanvas.width, 800);
+    EXPECT_EQ(maincanvas.height, 600);
+    EXPECT_EQ(plat::clientwidth(maincanvas.gadget), 800);
+    EXPECT_EQ(plat::clientheight(maincanvas.gadget), 600);
+    EXPECT_EQ(mainwindow.focusgadget, maincanvas.gadget);
+    int x, y, w, h;
+    plat::headless::windowshape(window, x, y, w, h);
+    EXPECT_EQ(w, mainwindow.w);
+    EXPECT_EQ(h, mainwindow.h);
+    EXPECT_EQ(x, (1280 - w) / 2);
+    EXPECT_EQ(y, (1024 - h) / 2);
+    EXPECT_GT(w, 800);
+    EXPECT_GT(h, 600);
+}
+
+TEST(mainloop, paintsclearthecanvastoblack) {
+    scenario game;
+    // Something drawn between frames is gone by the next paint.
+    plat::headless::at(500, [] {
+        plat::setcolor(255, 255, 255);
+        plat::drawrect(0, 0, 800, 600);
+        plat::setcolor(255, 255, 255);
+    });
+    EXPECT_EQ(game.run(600), 0);
+    maincanvas.select();
+    int r, g, b;
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{400, 300}, std::pair{799, 599}}) {
+        plat::readpixel(x, y, r, g, b);
+        EXPECT_EQ(r + g + b, 0) << x << "," << y;
+    }
+}
+
+TEST(mainloop, altxendstheloop) {
+    scenario game;
+    int endedat = -1;
+    plat::headless::keydown(700, 88, plat::MOD_ALT);
+    plat::headless::at(800, [&endedat] { endedat = plat::headless::clock(); });
+    EXPECT_EQ(game.run(-1), 0);
+    EXPECT_EQ(endedat, -1);  // the loop ended at Alt+X, before 800 ms
+    EXPECT_GE(plat::headless::clock(), 700);
+    EXPECT_LT(plat::headless::clock(), 800);
+    EXPECT_EQ(screenstate, SCREEN_NONE);
+}
+
+TEST(mainloop, xwithoutexactlyaltdoesnotend) {
+    scenario game;
+    plat::headless::keydown(300, 88, plat::MOD_ALT | plat::MOD_SHIFT);
+    plat::headless::keyup(320, 88, plat::MOD_ALT | plat::MOD_SHIFT);
+    plat::headless::presskey(400, 88, 0, 'x');
+    EXPECT_EQ(game.run(1000), 0);
+    EXPECT_GE(plat::headless::clock(), 1000);
+}
+
+TEST(mainloop, closeboxendstheloopatthatpass) {
+    scenario game;
+    EXPECT_EQ(game.run(250), 0);
+    EXPECT_GE(plat::headless::clock(), 250);
+    EXPECT_LE(plat::headless::clock(), 252);
+}
+
+TEST(mainloop, activationdropswaitingclicks) {
+    scenario game;
+    int downsleft = -1;
+    plat::headless::at(400, [] {
+        plat::event activate;
+        activate.id = plat::EV_WINDOWACTIVATE;
+        activate.source = mainwindow.gadget;
+        plat::emitevent(activate);
+        plat::event down;
+        down.id = plat::EV_MOUSEDOWN;
+        down.source = maincanvas.gadget;
+        down.data = 1;
+        plat::emitevent(down);
+        plat::emitevent(down);
+    });
+    plat::headless::at(450, [&downsleft] {
+        downsleft = 0;
+        for (int i = 0; i < plat::queuedevents(); ++i) {
+            if (plat::queuedevent(i).id == plat::EV_MOUSEDOWN) ++downsleft;
+        }
+    });
+    EXPECT_EQ(game.run(500), 0);
+    EXPECT_EQ(downsleft, 0);
+}
