@@ -9,6 +9,9 @@
 int screenstate = SCREEN_TITLE;
 tappwindow mainwindow;
 tcanvasview maincanvas;
+tmenubar mainmenu;
+tinput maininput;
+tbitmapfont mainfont;
 tratetimer* secondtimer = nullptr;
 
 const std::string gametitle = "Vaxo Brisko 1.0c by Halvek";
@@ -41,8 +44,16 @@ void createmenus() {
     plat::sethotkey(KEY_X, plat::MOD_ALT, close);
 }
 
-// The input tracker and the font.
-void createinputandfont() {}
+// The input tracker and the font (a font that does not load draws nothing).
+void createinputandfont() {
+    maininput = tinput{};
+    maininput.repeatdelay = 300;
+    maininput.repeatinterval = 50;
+    mainfont = tbitmapfont{};
+    mainfont.load("data\\font.png", 1);
+    const int black[4] = {0, 0, 0, 255};
+    mainfont.addoutline(black, 4, 0);
+}
 
 // Images, sizes, colours, sounds, keys, sky, levels and high scores.
 void loadresources() {}
@@ -74,6 +85,7 @@ void paint() {
 }
 
 void input() {
+    maininput.update();
     screeninput();
 }
 
@@ -128,7 +140,7 @@ void mainpass() {
         input();
     }
     screenpass();
-    int tag = 0;
+    int tag = mainmenu.handleevent();
     dispatchcommand(tag);
     languagecommand(tag);
     if (screenstate == SCREEN_EDITOR) editorcommand(tag);
@@ -143,7 +155,20 @@ void paintoverlay() {}
 
 void screeninput() {}
 
-void screenpass() {}
+void screenpass() {
+    switch (screenstate) {
+    case SCREEN_EDITOR:
+    case SCREEN_HIGHSCORES:
+        maininput.keyrepeat(maincanvas.gadget);
+        break;
+    case SCREEN_PLAY:
+        maininput.keyrepeat(maincanvas.gadget);
+        break;
+    default:
+        // The key-assignment screen gets no key repeats.
+        break;
+    }
+}
 
 void dispatchcommand(int) {}
 

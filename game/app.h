@@ -10,7 +10,10 @@
 #include <string>
 
 #include "appwindow.h"
+#include "bitmapfont.h"
 #include "canvasview.h"
+#include "input.h"
+#include "menubar.h"
 
 // The screens.
 enum : int {
@@ -25,6 +28,9 @@ enum : int {
 extern int screenstate;
 extern tappwindow mainwindow;
 extern tcanvasview maincanvas;
+extern tmenubar mainmenu;
+extern tinput maininput;
+extern tbitmapfont mainfont;
 extern tratetimer* secondtimer;  // the 1 Hz game clock (frametimer is the toolkit's)
 
 // The application title: the window's title and the caption of every box.

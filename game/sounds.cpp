@@ -4,8 +4,6 @@
 #include "platform/gui.h"
 #include "textutil.h"
 
-tmenubar mainmenu;
-
 std::array<plat::channel*, soundchannels> channels{};
 int nextchannel = 0;
 

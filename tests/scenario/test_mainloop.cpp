@@ -19,7 +19,8 @@ struct sample {
 TEST(mainloop, pacesitspaintsandcountsseconds) {
     scenario game;
     std::vector<sample> samples;
-    for (int ms = 1000; ms <= 10000; ms += 1000) {
+    // Half-way between the second ticks, so that no sample races a tick.
+    for (int ms = 500; ms < 10000; ms += 1000) {
         plat::headless::at(ms, [&samples, ms] {
             samples.push_back({ms, plat::presentcount(), secondtimer ? secondtimer->ticks() : -1});
         });
@@ -28,21 +29,17 @@ TEST(mainloop, pacesitspaintsandcountsseconds) {
     EXPECT_EQ(game.run(10000), 0);
     ASSERT_EQ(samples.size(), 10u);
 
-    // The timers start at the end of the start-up; the window's first show may
-    // present once before them.
-    int before = samples[0].presents;
+    // 16 ms frames: 62 or 63 paints in every second.
     for (std::size_t i = 1; i < samples.size(); ++i) {
         int paints = samples[i].presents - samples[i - 1].presents;
-        EXPECT_GE(paints, 59) << "second " << i;
-        EXPECT_LE(paints, 64) << "second " << i;
+        EXPECT_GE(paints, 60) << "at " << samples[i].ms;
+        EXPECT_LE(paints, 64) << "at " << samples[i].ms;
     }
-    int total = samples.back().presents - before;
-    EXPECT_GE(total, 9 * 60);
-    EXPECT_LE(total, 9 * 63);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        // The second timer ticks once per second since it started.
-        EXPECT_EQ(samples[i].seconds, static_cast<int>(i) + 1 - (start > 0 ? 1 : 0)) << samples[i].ms;
-    }
+    EXPECT_GE(samples[0].presents, 30);
+    EXPECT_LE(samples[0].presents, 33);
+    // One tick of the game clock per second since it started.
+    for (const auto& s : samples) EXPECT_EQ(s.seconds, (s.ms - start) / 1000) << "at " << s.ms;
+    EXPECT_EQ(secondtimer->ticks(), 10);
     EXPECT_EQ(frametimer->hertz, 60);
     EXPECT_EQ(secondtimer->hertz, 1);
 }
