@@ -1,2 +1,4 @@
 // The game program: everything happens in the game library.
-int main() { return 0; }
+#include "app.h"
+
+int main(int argc, char** argv) { return gamemain(argc, argv); }
