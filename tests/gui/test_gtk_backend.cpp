@@ -20,6 +20,8 @@
 #include <gdk/gdk.h>
 #include <gtest/gtest.h>
 
+bool askwindowtoclose(const std::string& windowid);
+
 namespace {
 
 using clk = std::chrono::steady_clock;
@@ -391,6 +393,30 @@ TEST_F(menudemo, resizesandmovesreachtheprogram) {
     // The back buffer followed the canvas: its new corner shows the demo's colour.
     sleepms(200);
     EXPECT_EQ(screenpixel(100 + 599, 120 + 419), 0x14285AL);
+}
+
+TEST_F(menudemo, mousebuttonsandwheelinwindowsterms) {
+    // The canvas starts below the menu bar: its (50, 60) is the window's (50, 60 + bar).
+    const int bar = 360 - readyh_;
+    shell("xdotool mousemove --window " + wid_ + " 50 " + std::to_string(60 + bar) +
+          " click 1 click 3 click 2 click 4 click 5");
+    EXPECT_TRUE(demo_.expect("mousedown 1 50 60")) << demo_.transcript();
+    EXPECT_TRUE(demo_.expect("mouseup 1 50 60")) << demo_.transcript();
+    EXPECT_TRUE(demo_.expect("mousedown 2 50 60")) << demo_.transcript();  // the right button
+    EXPECT_TRUE(demo_.expect("mouseup 2 50 60")) << demo_.transcript();
+    EXPECT_TRUE(demo_.expect("mousedown 3 50 60")) << demo_.transcript();  // the middle button
+    EXPECT_TRUE(demo_.expect("wheel 1")) << demo_.transcript();            // away from the user
+    EXPECT_TRUE(demo_.expect("wheel -1")) << demo_.transcript();
+    sleepms(200);
+    EXPECT_FALSE(demo_.sawsince("wheel")) << demo_.transcript();  // one notch each
+}
+
+TEST_F(menudemo, closeboxreportsandthewindowstaysopen) {
+    ASSERT_TRUE(askwindowtoclose(wid_));
+    ASSERT_TRUE(demo_.expect("close")) << demo_.transcript();
+    sleepms(300);
+    EXPECT_TRUE(demo_.running());
+    EXPECT_EQ(findwindow("Menu demo", 500), wid_);
 }
 
 TEST_F(menudemo, heldkeygivesonekeydown) {

@@ -4,6 +4,7 @@
 //   ready W H | menu TAG | keydown VK MODS | keyup VK MODS | char CODE
 //   confirm RESULT TICKS | proceed RESULT | file PATH | close
 //   size W H CANVASW CANVASH (outer size, then the canvas) | move X Y
+//   mousedown BUTTON X Y | mouseup BUTTON X Y | wheel NOTCHES
 // Keys on the canvas: B asks OK/Cancel, Y asks Yes/No/Cancel, R opens a file,
 // S saves a file (the first argument, a game path, is the proposed file).
 #include <cstdio>
@@ -97,6 +98,14 @@ int main(int argc, char** argv) {
                     std::to_string(clientwidth(canvas)) + " " + std::to_string(clientheight(canvas)));
                 paint(canvas);
                 break;
+            case EV_MOUSEDOWN:
+            case EV_MOUSEUP:
+                say(std::string(ev.id == EV_MOUSEDOWN ? "mousedown " : "mouseup ") + std::to_string(ev.data) + " " +
+                    std::to_string(ev.x) + " " + std::to_string(ev.y));
+                break;
+            case EV_MOUSEWHEEL:
+                say("wheel " + std::to_string(ev.data));
+                break;
             case EV_WINDOWMOVE:
                 say("move " + std::to_string(ev.x) + " " + std::to_string(ev.y));
                 break;
@@ -104,8 +113,8 @@ int main(int argc, char** argv) {
                 paint(canvas);
                 break;
             case EV_WINDOWCLOSE:
-                say("close");
-                return 0;
+                say("close");  // the window stays open; Alt+X quits
+                break;
             default:
                 break;
         }
