@@ -141,7 +141,8 @@ TEST_F(BitmapFont, CutsCellsOfARowWithTheirOffsetsAndSizes) {
     EXPECT_EQ(f.tops['B'], 2);
 
     for (int c = 0; c < 256; ++c) {
-        if (c != 'A' && c != ' ' && c != 'B') EXPECT_FALSE(f.glyphs[c]) << c;
+        const bool cut = c == 'A' || c == ' ' || c == 'B';
+        EXPECT_EQ(f.glyphs[c] != nullptr, cut) << c;
     }
 }
 
