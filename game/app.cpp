@@ -77,13 +77,6 @@ void savestate() {}
 
 // ---------------------------------------------------------------- pass steps
 
-void paint() {
-    plat::cls();
-    paintscreen();
-    paintoverlay();
-    plat::flip();
-}
-
 void input() {
     maininput.update();
     screeninput();
@@ -110,6 +103,15 @@ void windowstep() {
 }  // namespace
 
 int gamemain(int argc, char** argv) {
+    if (startgame(argc, argv) != 0) return 1;
+    do {
+        mainpass();
+    } while (screenstate != SCREEN_NONE);
+    savestate();
+    return 0;
+}
+
+int startgame(int argc, char** argv) {
     std::string failure = plat::initbackend(argc, argv);
     if (!failure.empty()) {
         std::fprintf(stderr, "%s\n", failure.c_str());
@@ -125,17 +127,13 @@ int gamemain(int argc, char** argv) {
     createscreens();
     showwindow();
     starttimers();
-    do {
-        mainpass();
-    } while (screenstate != SCREEN_NONE);
-    savestate();
     return 0;
 }
 
 void mainpass() {
     waitnextevent();
     if (maincanvas.frameevent(frametimer->hertz) == plat::EV_GADGETPAINT) {
-        paint();
+        paintframe();
     } else {
         input();
     }
@@ -145,6 +143,13 @@ void mainpass() {
     languagecommand(tag);
     if (screenstate == SCREEN_EDITOR) editorcommand(tag);
     windowstep();
+}
+
+void paintframe() {
+    plat::cls();
+    paintscreen();
+    paintoverlay();
+    plat::flip();
 }
 
 // ---------------------------------------------------------------- screen steps

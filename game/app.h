@@ -40,8 +40,16 @@ extern const std::string gametitle;
 // platform cannot start, e.g. without a display; 0 otherwise).
 int gamemain(int argc, char** argv);
 
+// The start-up alone: everything up to the running timers, the window shown.
+// 1 (with a line on standard error) when the platform cannot start.
+int startgame(int argc, char** argv);
+
 // One pass of the main loop.
 void mainpass();
+
+// The paint step of a pass: clear to black, the current screen, the overlay,
+// present.
+void paintframe();
 
 // ---------------------------------------------------------------- screen steps
 // Each is chosen by screenstate as it stands when the step runs.

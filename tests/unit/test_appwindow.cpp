@@ -228,6 +228,8 @@ TEST_F(headlessfixture, gametoolsinit) {
     EXPECT_EQ(frametime, 5100);
     plat::flip();
     EXPECT_EQ(frametime, 5103);
+    plat::settarget(nullptr);
+    plat::freesurface(s);
 }
 
 TEST_F(headlessfixture, createappwindowkeepstheshapeasgivenuntilapplied) {

@@ -169,4 +169,5 @@ TEST_F(canvasfixture, windowsizeeventfromanysourcerefreshes) {
     EXPECT_EQ(canvas.centrey, 150);
     EXPECT_EQ(plat::graphicswidth(), 500);
     EXPECT_EQ(plat::getblend(), 1);  // the blend mode is left alone
+    plat::freesurface(other);
 }
