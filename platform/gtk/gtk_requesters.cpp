@@ -12,19 +12,34 @@ namespace plat {
 
 namespace {
 
-int runbox(const std::string& text, int icon, GtkButtonsType buttons, bool withcancel) {
+enum boxbuttons { BOX_OK, BOX_OKCANCEL, BOX_YESNOCANCEL };
+
+int runbox(const std::string& text, int icon, boxbuttons buttons) {
     GtkMessageType type = icon == BOX_WARNING ? GTK_MESSAGE_WARNING : GTK_MESSAGE_INFO;
-    GtkWidget* dialog = gtk_message_dialog_new(gtkb::dialogparent(), GTK_DIALOG_MODAL, type, buttons, "%s",
+    GtkWidget* dialog = gtk_message_dialog_new(gtkb::dialogparent(), GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE, "%s",
                                                gtkb::toutf8(text).c_str());
-    if (withcancel) gtk_dialog_add_button(GTK_DIALOG(dialog), "_Cancel", GTK_RESPONSE_CANCEL);
+    // GTK 3 shows no icon by itself any more; the box should show which kind it is.
+    GtkWidget* image = gtk_image_new_from_icon_name(icon == BOX_WARNING ? "dialog-warning" : "dialog-information",
+                                                    GTK_ICON_SIZE_DIALOG);
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(dialog), image);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    gtk_widget_show(image);
+    // The buttons in the order the box names them; the first one answers Enter.
+    GtkDialog* d = GTK_DIALOG(dialog);
+    if (buttons == BOX_YESNOCANCEL) {
+        gtk_dialog_add_button(d, "_Yes", GTK_RESPONSE_YES);
+        gtk_dialog_add_button(d, "_No", GTK_RESPONSE_NO);
+        gtk_dialog_add_button(d, "_Cancel", GTK_RESPONSE_CANCEL);
+        gtk_dialog_set_default_response(d, GTK_RESPONSE_YES);
+    } else {
+        gtk_dialog_add_button(d, "_OK", GTK_RESPONSE_OK);
+        if (buttons == BOX_OKCANCEL) gtk_dialog_add_button(d, "_Cancel", GTK_RESPONSE_CANCEL);
+        gtk_dialog_set_default_response(d, GTK_RESPONSE_OK);
+    }
     gtk_window_set_title(GTK_WINDOW(dialog), gtkb::toutf8(apptitle()).c_str());
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
-    // The first button answers Enter, as the system's boxes do.
-    if (buttons == GTK_BUTTONS_OK_CANCEL || buttons == GTK_BUTTONS_OK)
-        gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
-    else if (buttons == GTK_BUTTONS_YES_NO)
-        gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_YES);
-    const int response = gtkb::rundialog(GTK_DIALOG(dialog));
+    const int response = gtkb::rundialog(d);
     gtk_widget_destroy(dialog);
     return response;
 }
@@ -101,14 +116,14 @@ std::string displayname(const std::string& osname) {
 
 }  // namespace
 
-void notify(const std::string& text, int icon) { runbox(text, icon, GTK_BUTTONS_OK, false); }
+void notify(const std::string& text, int icon) { runbox(text, icon, BOX_OK); }
 
 int confirm(const std::string& text, int icon) {
-    return runbox(text, icon, GTK_BUTTONS_OK_CANCEL, false) == GTK_RESPONSE_OK ? 1 : 0;
+    return runbox(text, icon, BOX_OKCANCEL) == GTK_RESPONSE_OK ? 1 : 0;
 }
 
 int proceed(const std::string& text, int icon) {
-    switch (runbox(text, icon, GTK_BUTTONS_YES_NO, true)) {
+    switch (runbox(text, icon, BOX_YESNOCANCEL)) {
         case GTK_RESPONSE_YES: return 1;
         case GTK_RESPONSE_NO: return 0;
         default: return -1;

@@ -452,6 +452,7 @@ TEST_F(menudemo, messageboxesanswerfromthekeyboardwhiletimerscount) {
         {"b", "Escape", "confirm 0"},
         {"y", "Return", "proceed 1"},
         {"y", "Escape", "proceed -1"},
+        {"y", "Tab Return", "proceed 0"},  // the focus moves from Yes to No
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.open) + " " + c.answer);
