@@ -11,6 +11,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #define VB_SSE2 1
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Wider versions of the two hottest loops, chosen at run time.
+#include <immintrin.h>
+#define VB_AVX2 1
+#endif
 #endif
 
 namespace plat::raster {
@@ -58,7 +63,6 @@ inline __m128i over2(__m128i s, __m128i d) {
 
 // d[i] := s[i] (tinted) over d[i] for n pixels.
 void overrow(std::uint32_t* d, const std::uint32_t* s, int n, const tint& t) {
-    int i = 0;
 #ifdef VB_SSE2
     const __m128i z = _mm_setzero_si128();
     const __m128i tv = _mm_set_epi16(static_cast<short>(t.f[3]), static_cast<short>(t.f[2]),
@@ -66,15 +70,14 @@ void overrow(std::uint32_t* d, const std::uint32_t* s, int n, const tint& t) {
                                      static_cast<short>(t.f[3]), static_cast<short>(t.f[2]),
                                      static_cast<short>(t.f[1]), static_cast<short>(t.f[0]));
     const __m128i alphabits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    for (; i + 4 <= n; i += 4) {
-        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, z)) == 0xFFFF) continue;  // all transparent
-        if (t.white &&
-            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, alphabits), alphabits)) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);  // all opaque
-            continue;
+    auto four = [&](std::uint32_t* dp, const std::uint32_t* sp) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, z)) == 0xFFFF) return;  // all transparent
+        if (t.white && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, alphabits), alphabits)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dp), sv);  // all opaque
+            return;
         }
-        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp));
         __m128i slo = _mm_unpacklo_epi8(sv, z), shi = _mm_unpackhi_epi8(sv, z);
         if (!t.white) {
             slo = mul8(slo, tv);
@@ -82,17 +85,29 @@ void overrow(std::uint32_t* d, const std::uint32_t* s, int n, const tint& t) {
         }
         const __m128i lo = over2(slo, _mm_unpacklo_epi8(dv, z));
         const __m128i hi = over2(shi, _mm_unpackhi_epi8(dv, z));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dp), _mm_packus_epi16(lo, hi));
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) four(d + i, s + i);
+    if (i < n) {
+        // The last one to three pixels go through the same path via a copy.
+        std::uint32_t sb[4] = {0, 0, 0, 0}, db[4] = {0, 0, 0, 0};
+        std::copy(s + i, s + n, sb);
+        std::copy(d + i, d + n, db);
+        four(db, sb);
+        std::copy(db, db + (n - i), d + i);
     }
-#endif
-    for (; i < n; ++i) {
+#else
+    for (int i = 0; i < n; ++i) {
         std::uint32_t v = s[i];
         if (v == 0) continue;
         if (!t.white) v = tintpx(v, t);
         d[i] = (v >> 24) == 255 ? v : overpx(v, d[i]);
     }
+#endif
 }
 
+#ifndef VB_SSE2
 // out[i] := a[i] * (256 - f) / 256 + b[i] * f / 256 for n pixels.
 void lerprow(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int n, int f) {
     int i = 0;
@@ -111,20 +126,122 @@ void lerprow(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b,
 #endif
     for (; i < n; ++i) out[i] = lerppx(a[i], b[i], static_cast<std::uint32_t>(f));
 }
+#endif
+
+#ifdef VB_SSE2
+// out[i] := (a[i] * (256 - f) + b[i] * f) / 256 as four 16-bit lanes per
+// pixel (B, G, R, A), for n pixels rounded up to a multiple of four (the rows
+// and out have room for that).
+void lerprow16(std::uint64_t* out, const std::uint32_t* a, const std::uint32_t* b, int n, int f) {
+    const __m128i z = _mm_setzero_si128();
+    const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - f)), wb = _mm_set1_epi16(static_cast<short>(f));
+    for (int i = 0; i < n; i += 4) {
+        const __m128i av = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        __m128i lo = _mm_unpacklo_epi8(av, z), hi = _mm_unpackhi_epi8(av, z);
+        if (f != 0) {
+            const __m128i bv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+            lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, wa), _mm_mullo_epi16(_mm_unpacklo_epi8(bv, z), wb)), 8);
+            hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, wa), _mm_mullo_epi16(_mm_unpackhi_epi8(bv, z), wb)), 8);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), lo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 2), hi);
+    }
+}
+#endif
 
 struct column {
     int index;       // left texel; the right one follows it
     std::uint16_t w; // weight of the right texel, 0..256
 };
 
+// The weights of a column's left and right texel per channel (the tint
+// folded in), four lanes each.
+struct alignas(16) weightpair {
+    std::int16_t lanes[8];
+};
+
+#ifdef VB_SSE2
+// One destination row of a filtered draw: pixel k is v[cols[k]] and the texel
+// after it, times the weights; then over the destination. Returns the pixels done.
+int filteredrow(std::uint32_t* d, const std::uint64_t* v, const column* cols, const weightpair* wts, int n) {
+    const __m128i z = _mm_setzero_si128();
+    int k = 0;
+    for (; k + 2 <= n; k += 2) {
+        const __m128i m0 = _mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + cols[k].index)),
+                                           _mm_load_si128(reinterpret_cast<const __m128i*>(wts[k].lanes)));
+        const __m128i m1 = _mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + cols[k + 1].index)),
+                                           _mm_load_si128(reinterpret_cast<const __m128i*>(wts[k + 1].lanes)));
+        const __m128i s = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1)), 8);
+        const __m128i dv = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + k)), z);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d + k), _mm_packus_epi16(over2(s, dv), z));
+    }
+    if (k < n) {
+        const __m128i m = _mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + cols[k].index)),
+                                          _mm_load_si128(reinterpret_cast<const __m128i*>(wts[k].lanes)));
+        const __m128i s = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
+        const __m128i dv = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(d[k])), z);
+        d[k] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(over2(s, dv), z)));
+        ++k;
+    }
+    return k;
+}
+#endif
+
+#ifdef VB_AVX2
+__attribute__((target("avx2"))) void lerprow16avx2(std::uint64_t* out, const std::uint32_t* a,
+                                                  const std::uint32_t* b, int n, int f) {
+    const __m256i wa = _mm256_set1_epi16(static_cast<short>(256 - f)), wb = _mm256_set1_epi16(static_cast<short>(f));
+    for (int i = 0; i < n; i += 4) {
+        __m256i v = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)));
+        if (f != 0) {
+            const __m256i bv = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)));
+            v = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(v, wa), _mm256_mullo_epi16(bv, wb)), 8);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), v);
+    }
+}
+
+// filteredrow four pixels at a time: pixels k and k + 2 share a register,
+// k + 1 and k + 3 another, so that the halves line up after the unpacks.
+__attribute__((target("avx2"))) int filteredrowavx2(std::uint32_t* d, const std::uint64_t* v, const column* cols,
+                                                   const weightpair* wts, int n) {
+    const __m256i k256 = _mm256_set1_epi16(256);
+#define VB_PAIR(lo, hi)                                                                                    \
+    _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lo))), \
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(hi)), 1)
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const __m256i m02 = _mm256_mullo_epi16(VB_PAIR(v + cols[k].index, v + cols[k + 2].index),
+                                               VB_PAIR(wts[k].lanes, wts[k + 2].lanes));
+        const __m256i m13 = _mm256_mullo_epi16(VB_PAIR(v + cols[k + 1].index, v + cols[k + 3].index),
+                                               VB_PAIR(wts[k + 1].lanes, wts[k + 3].lanes));
+        const __m256i s =
+            _mm256_srli_epi16(_mm256_add_epi16(_mm256_unpacklo_epi64(m02, m13), _mm256_unpackhi_epi64(m02, m13)), 8);
+        const __m256i dv = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k)));
+        const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+        const __m256i r =
+            _mm256_add_epi16(s, _mm256_srli_epi16(_mm256_mullo_epi16(dv, _mm256_sub_epi16(k256, a)), 8));
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(r, r), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm256_castsi256_si128(packed));
+    }
+#undef VB_PAIR
+    return k;
+}
+
+bool widewanted = true;
+
+bool hasavx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes && widewanted;
+}
+#endif
+
 struct scratch {
     std::vector<std::uint32_t> row;    // samples of one destination row
     std::vector<std::uint32_t> vrow;   // one source row blended vertically
+    std::vector<std::uint64_t> vrow16; // the same, tinted, as four 16-bit lanes per texel
     std::vector<column> cols;
 #ifdef VB_SSE2
-    struct alignas(16) weightpair {
-        std::int16_t lanes[8];
-    };
     std::vector<weightpair> weights;
 #endif
 };
@@ -166,6 +283,16 @@ inline int nearestat(double u, int size) {
 
 // ---------------------------------------------------------------- images
 
+bool setwide(bool on) {
+#ifdef VB_AVX2
+    widewanted = on;
+    return on && hasavx2();
+#else
+    (void)on;
+    return false;
+#endif
+}
+
 void blitimage(const canvas& c, const std::uint32_t* premul, int w, int h, bool filtered, double x0, double y0,
                double sx, double sy, const tint& t) {
     if (!premul || w < 1 || h < 1) return;
@@ -200,27 +327,68 @@ void blitimage(const canvas& c, const std::uint32_t* premul, int w, int h, bool 
         return;
     }
 
+    // Columns in 16.16 fixed point from the first pixel's source position.
+    const double u0 = (X0 + 0.5 - x0) * ix - 0.5;
+    const std::int64_t U0 = std::llround(u0 * 65536.0), dU = std::llround(ix * 65536.0);
     int lo = w, hi = 0;
     for (int k = 0; k < n; ++k) {
-        sc.cols[k] = sampleat((X0 + k + 0.5 - x0) * ix - 0.5, w);
-        lo = std::min(lo, sc.cols[k].index);
-        hi = std::max(hi, sc.cols[k].index);
+        const std::int64_t u = U0 + dU * k;
+        column cl{0, 0};
+        if (u > 0) {
+            const std::int64_t i = u >> 16;
+            if (i >= w - 1) {
+                cl.index = w - 1;
+            } else {
+                cl.index = static_cast<int>(i);
+                const int f = static_cast<int>(((u & 0xFFFF) + 128) >> 8);
+                if (f >= 256)
+                    ++cl.index;
+                else
+                    cl.w = static_cast<std::uint16_t>(f);
+            }
+        }
+        sc.cols[k] = cl;
+        lo = std::min(lo, cl.index);
+        hi = std::max(hi, cl.index);
     }
     const int span = hi - lo + 2;  // the texels lo .. hi + 1 (the padding column at most)
-    sc.vrow.resize(static_cast<std::size_t>(span));
 #ifdef VB_SSE2
-    // Per column: the weights of its left and right texel, four lanes each.
-    sc.weights.resize(static_cast<std::size_t>(n) + 1);
+    // Per column: where its texel pair starts in the row, and its weights
+    // times the tint: (weight * 128) * (factor * 2) / 65536.
+    sc.vrow16.resize(static_cast<std::size_t>(span) + 4);
+    sc.weights.resize(static_cast<std::size_t>(n));
+    const __m128i t2 = _mm_set_epi16(static_cast<short>(t.f[3] * 2), static_cast<short>(t.f[2] * 2),
+                                     static_cast<short>(t.f[1] * 2), static_cast<short>(t.f[0] * 2),
+                                     static_cast<short>(t.f[3] * 2), static_cast<short>(t.f[2] * 2),
+                                     static_cast<short>(t.f[1] * 2), static_cast<short>(t.f[0] * 2));
     for (int k = 0; k < n; ++k) {
-        const short r = static_cast<short>(sc.cols[k].w), l = static_cast<short>(256 - r);
-        _mm_store_si128(reinterpret_cast<__m128i*>(sc.weights[k].lanes), _mm_set_epi16(r, r, r, r, l, l, l, l));
+        const std::uint64_t r = sc.cols[k].w * 128u, l = (256u - sc.cols[k].w) * 128u;
+        const __m128i base = _mm_set_epi64x(static_cast<long long>(r * 0x0001000100010001ull),
+                                            static_cast<long long>(l * 0x0001000100010001ull));
+        _mm_store_si128(reinterpret_cast<__m128i*>(sc.weights[k].lanes), _mm_mulhi_epu16(base, t2));
+        sc.cols[k].index -= lo;
     }
-    const __m128i z = _mm_setzero_si128();
-    const __m128i tv = _mm_set_epi16(static_cast<short>(t.f[3]), static_cast<short>(t.f[2]),
-                                     static_cast<short>(t.f[1]), static_cast<short>(t.f[0]),
-                                     static_cast<short>(t.f[3]), static_cast<short>(t.f[2]),
-                                     static_cast<short>(t.f[1]), static_cast<short>(t.f[0]));
+#ifdef VB_AVX2
+    const bool wide = hasavx2();
 #endif
+    for (int y = Y0; y < Y1; ++y) {
+        const column r = sampleat((y + 0.5 - y0) * iy - 0.5, h);
+        const std::uint32_t* top = premul + static_cast<std::size_t>(r.index) * pitch + lo;
+        std::uint32_t* d = c.pixels + static_cast<std::size_t>(y) * c.pitch + X0;
+        std::uint64_t* v = sc.vrow16.data();
+#ifdef VB_AVX2
+        if (wide) {
+            lerprow16avx2(v, top, top + pitch, span, r.w);
+            const int done = filteredrowavx2(d, v, sc.cols.data(), sc.weights.data(), n);
+            filteredrow(d + done, v, sc.cols.data() + done, sc.weights.data() + done, n - done);
+            continue;
+        }
+#endif
+        lerprow16(v, top, top + pitch, span, r.w);
+        filteredrow(d, v, sc.cols.data(), sc.weights.data(), n);
+    }
+#else
+    sc.vrow.resize(static_cast<std::size_t>(span));
     for (int y = Y0; y < Y1; ++y) {
         const column r = sampleat((y + 0.5 - y0) * iy - 0.5, h);
         const std::uint32_t* top = premul + static_cast<std::size_t>(r.index) * pitch + lo;
@@ -230,25 +398,7 @@ void blitimage(const canvas& c, const std::uint32_t* premul, int w, int h, bool 
             v = sc.vrow.data();
         }
         std::uint32_t* d = c.pixels + static_cast<std::size_t>(y) * c.pitch + X0;
-        int k = 0;
-#ifdef VB_SSE2
-        // Two pixels at a time: sample, tint and blend in 16-bit lanes.
-        for (; k + 2 <= n; k += 2) {
-            const __m128i m0 = _mm_mullo_epi16(
-                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + (sc.cols[k].index - lo))), z),
-                _mm_load_si128(reinterpret_cast<const __m128i*>(sc.weights[k].lanes)));
-            const __m128i m1 = _mm_mullo_epi16(
-                _mm_unpacklo_epi8(
-                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + (sc.cols[k + 1].index - lo))), z),
-                _mm_load_si128(reinterpret_cast<const __m128i*>(sc.weights[k + 1].lanes)));
-            __m128i s = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1)), 8);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(s, z)) == 0xFFFF) continue;
-            if (!t.white) s = mul8(s, tv);
-            const __m128i dv = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + k)), z);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(d + k), _mm_packus_epi16(over2(s, dv), z));
-        }
-#endif
-        for (; k < n; ++k) {
+        for (int k = 0; k < n; ++k) {
             const column cl = sc.cols[k];
             const std::uint32_t* p = v + (cl.index - lo);
             std::uint32_t s = cl.w == 0 ? p[0] : lerppx(p[0], p[1], cl.w);
@@ -257,6 +407,7 @@ void blitimage(const canvas& c, const std::uint32_t* premul, int w, int h, bool 
             d[k] = (s >> 24) == 255 ? s : overpx(s, d[k]);
         }
     }
+#endif
 }
 
 // ---------------------------------------------------------------- rects, lines

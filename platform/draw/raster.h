@@ -24,6 +24,10 @@ struct tint {
 // pictures are sampled bilinearly (edges clamped), others nearest.
 void blitimage(const canvas& c, const std::uint32_t* premul, int w, int h, bool filtered, double x0, double y0,
                double sx, double sy, const tint& t);
+// Whether the wider (AVX2) loops may be used where the processor has them;
+// they give the same pixels. Returns whether they are now in use. For tests.
+bool setwide(bool on);
+
 // Fills pixels [x0, x1) x [y0, y1) with a premultiplied colour, source over.
 void fillrect(const canvas& c, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
               std::uint32_t colour);

@@ -172,7 +172,7 @@ const std::uint32_t* framepremul(image& img, int frame) {
     imageframe& f = img.frames[static_cast<std::size_t>(frame)];
     if (!f.stale) return f.premul.data();
     const int w = img.width, h = img.height, pitch = w + 1;
-    f.premul.resize(static_cast<std::size_t>(pitch) * (h + 1));
+    f.premul.resize(static_cast<std::size_t>(pitch) * (h + 1) + PREMULSLACK);
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* s = f.rgba.data() + static_cast<std::size_t>(y) * w * 4;
         std::uint32_t* d = f.premul.data() + static_cast<std::size_t>(y) * pitch;

@@ -13,11 +13,14 @@ namespace plat {
 constexpr int MAXIMAGESIDE = 16384;
 constexpr std::int64_t MAXIMAGEPIXELS = 16 * 1024 * 1024;
 
+constexpr int PREMULSLACK = 4;
+
 struct imageframe {
     std::vector<std::uint8_t> rgba;  // width * height * 4, R G B A, top row first
     // What the drawing layer samples: premultiplied ARGB32 words, (width + 1)
     // per row and height + 1 rows, the last column and row repeating their
-    // neighbours so that a 2 x 2 fetch never leaves the buffer.
+    // neighbours so that a 2 x 2 fetch never leaves the buffer; then
+    // PREMULSLACK more words, so that rows may be read in groups of four.
     std::vector<std::uint32_t> premul;
     bool stale = true;  // premul must be rebuilt before the next draw
 };

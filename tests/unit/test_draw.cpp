@@ -434,3 +434,34 @@ TEST_F(Draw, NothingBreaksWithoutATargetOrWithWildValues) {
     EXPECT_EQ(plat::graphicswidth(), 0);
     plat::flip();
 }
+
+#include "../../platform/draw/raster.h"
+
+TEST_F(Draw, WideAndPlainLoopsGiveTheSamePixels) {
+    // A scene of tinted, scaled and fractional filtered draws, drawn once with
+    // each set of loops.
+    auto img = plat::createimage(13, 9, 1, plat::IMG_FILTERED);
+    std::uint8_t* px = plat::lockimage(img);
+    for (int i = 0; i < 13 * 9 * 4; ++i) px[i] = static_cast<std::uint8_t>(i * 53 + (i >> 2) * 11);
+    plat::unlockimage(img);
+    plat::setimagehandle(img, 6.5f, 4.5f);
+    auto paint = [&] {
+        plat::cls();
+        for (int i = 0; i < 40; ++i) {
+            plat::setcolor(40 + i * 5, 255 - i * 3, 128);
+            plat::setalpha(i % 3 == 0 ? 0.5f : 1.0f);
+            plat::setscale(0.5f + i * 0.11f, 0.7f + i * 0.05f);
+            plat::drawimage(img, 3.3f + i * 1.7f, 2.6f + i * 1.1f);
+        }
+        return plat::grabimage(0, 0, W, H);
+    };
+    const bool wide = plat::raster::setwide(true);
+    auto a = paint();
+    plat::raster::setwide(false);
+    auto b = paint();
+    plat::raster::setwide(true);
+    const std::uint8_t* pa = plat::imagepixels(a);
+    const std::uint8_t* pb = plat::imagepixels(b);
+    EXPECT_EQ(std::vector<std::uint8_t>(pa, pa + W * H * 4), std::vector<std::uint8_t>(pb, pb + W * H * 4))
+        << (wide ? "wide loops in use" : "no wide loops on this processor");
+}
