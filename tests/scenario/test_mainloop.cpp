@@ -1,6 +1,8 @@
 // The start-up and the main loop, run for real on the headless backend.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform/draw.h"
@@ -141,4 +143,65 @@ TEST(mainloop, activationdropswaitingclicks) {
     });
     EXPECT_EQ(game.run(500), 0);
     EXPECT_EQ(downsleft, 0);
+}
+
+// A held key repeats through the per-pass work of the play, editor and
+// high-score screens only; the key goes through the input tracker either way.
+struct repeatcase {
+    int screen;
+    bool repeats;
+};
+
+void PrintTo(const repeatcase& c, std::ostream* out) { *out << "screen " << c.screen; }
+
+class heldkey : public ::testing::TestWithParam<repeatcase> {};
+
+TEST_P(heldkey, repeatsonlywherethescreenwantsit) {
+    scenario game;
+    const int screen = GetParam().screen;
+    int repeatkey = -1, nextrepeat = -1;
+    plat::headless::at(50, [screen] { screenstate = screen; });
+    plat::headless::keydown(100, 37);
+    plat::headless::at(900, [&repeatkey, &nextrepeat] {
+        repeatkey = maininput.repeatkey;
+        nextrepeat = maininput.nextrepeat;
+        screenstate = SCREEN_TITLE;
+    });
+    EXPECT_EQ(game.run(1000), 0);
+    EXPECT_EQ(repeatkey, 37);
+    if (GetParam().repeats) {
+        // First repeat 300 ms after the key went down, then every 50 ms.
+        EXPECT_GT(nextrepeat, 850);
+    } else {
+        EXPECT_LT(nextrepeat, 450);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(screens, heldkey,
+                         ::testing::Values(repeatcase{SCREEN_TITLE, false}, repeatcase{SCREEN_EDITOR, true},
+                                           repeatcase{SCREEN_PLAY, true}, repeatcase{SCREEN_HIGHSCORES, true},
+                                           repeatcase{SCREEN_KEYS, false}),
+                         [](const ::testing::TestParamInfo<repeatcase>& info) {
+                             return "screen" + std::to_string(info.param.screen);
+                         });
+
+TEST(mainloop, windowresizereachescanvasandwindow) {
+    scenario game;
+    int canvasw = 0, canvash = 0, centrex = 0, clientw = 0, outerw = 0;
+    plat::headless::resizewindow(400, 640, 480);
+    plat::headless::at(450, [&] {
+        canvasw = maincanvas.width;
+        canvash = maincanvas.height;
+        centrex = maincanvas.centrex;
+        clientw = mainwindow.clientw;
+        outerw = mainwindow.w;
+    });
+    EXPECT_EQ(game.run(500), 0);
+    EXPECT_EQ(canvasw, 640);
+    EXPECT_EQ(canvash, 480);
+    EXPECT_EQ(centrex, 320);
+    EXPECT_EQ(clientw, 640);
+    int x, y, w, h;
+    plat::headless::windowshape(mainwindow.gadget, x, y, w, h);
+    EXPECT_EQ(outerw, w);
 }
