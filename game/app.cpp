@@ -35,8 +35,8 @@ void createwindowandcanvas() {
     maincanvas.select();
 }
 
-// The menu bar, then Alt+X: the same window-close event as the close box,
-// taken before any screen sees the key.
+// The menu bar with its items and hot keys comes first; then Alt+X, the same
+// window-close event as the close box, taken before any screen sees the key.
 void createmenus() {
     plat::event close;
     close.id = plat::EV_WINDOWCLOSE;
@@ -163,14 +163,13 @@ void screeninput() {}
 void screenpass() {
     switch (screenstate) {
     case SCREEN_EDITOR:
+    case SCREEN_PLAY:
     case SCREEN_HIGHSCORES:
         maininput.keyrepeat(maincanvas.gadget);
         break;
-    case SCREEN_PLAY:
-        maininput.keyrepeat(maincanvas.gadget);
-        break;
     default:
-        // The key-assignment screen gets no key repeats.
+        // The title screen repeats nothing; the key-assignment screen must see
+        // each key once.
         break;
     }
 }
