@@ -9,7 +9,8 @@
 
 constexpr int soundchannels = 32;
 
-// The game's menu bar; playsound reads its "Sound" option.
+// The game's menu bar (one of the program-wide objects of app.h); playsound
+// reads its "Sound" option.
 extern tmenubar mainmenu;
 
 // The channels sounds are played on, in turn; allocated by allocchannels.
