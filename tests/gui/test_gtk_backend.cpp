@@ -279,6 +279,8 @@ protected:
         // No session bus under the test server: keep settings in memory, no accessibility bus.
         setenv("GSETTINGS_BACKEND", "memory", 1);
         setenv("NO_AT_BRIDGE", "1", 1);
+        // GTK's own allocations live to the end of a program: no leak report in sanitizer builds.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
         const std::string why = x_.start();
         if (!why.empty()) GTEST_SKIP() << why;
     }
@@ -295,6 +297,8 @@ protected:
         char dir[] = "/tmp/vbgui.XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         dir_ = dir;
+        // The file requesters' recent-files list goes there too, not into the user's home.
+        for (const char* var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) setenv(var, dir, 1);
         ASSERT_TRUE(demo_.start(demopath, {backslashed(dir_ + "/old.txt")}));
         std::string ready;
         ASSERT_TRUE(demo_.expect("ready", 10000, &ready)) << demo_.transcript();
