@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include <gdk/gdk.h>
 #include <gtest/gtest.h>
 
 bool askwindowtoclose(const std::string& windowid);
+long screenpixel(int x, int y);
 
 namespace {
 
@@ -241,23 +241,6 @@ std::string finduntitled(int timeoutms = 5000) {
         if (clk::now() >= until) return "";
         sleepms(100);
     }
-}
-
-// The colour of a screen pixel, as 0xRRGGBB; -1 when it cannot be read.
-long screenpixel(int x, int y) {
-    gdk_set_allowed_backends("x11");
-    const char* name = std::getenv("DISPLAY");
-    GdkDisplay* display = name ? gdk_display_open(name) : nullptr;
-    if (!display) return -1;
-    long colour = -1;
-    GdkWindow* root = gdk_screen_get_root_window(gdk_display_get_default_screen(display));
-    if (GdkPixbuf* pb = gdk_pixbuf_get_from_window(root, x, y, 1, 1)) {
-        const guchar* p = gdk_pixbuf_get_pixels(pb);
-        colour = (static_cast<long>(p[0]) << 16) | (p[1] << 8) | p[2];
-        g_object_unref(pb);
-    }
-    gdk_display_close(display);
-    return colour;
 }
 
 void focus(const std::string& wid) {

@@ -1,10 +1,12 @@
-// Asks a window to close as a window manager's close box does (WM_DELETE_WINDOW).
-// Kept apart from the tests: Xlib's macros clash with everything else.
+// Small X11 helpers for the GUI tests, kept apart from them: Xlib's macros
+// clash with everything else.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdlib>
 #include <string>
 
+// Asks a window to close as a window manager's close box does (WM_DELETE_WINDOW).
 bool askwindowtoclose(const std::string& windowid) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
@@ -20,4 +22,18 @@ bool askwindowtoclose(const std::string& windowid) {
     XFlush(display);
     XCloseDisplay(display);
     return sent;
+}
+
+// The colour of a screen pixel as 0xRRGGBB (a 24-bit true-colour screen); -1 when unreadable.
+long screenpixel(int x, int y) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return -1;
+    long colour = -1;
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image) {
+        colour = static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFFul);
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return colour;
 }
