@@ -7,6 +7,8 @@
 
 #include <platform/files.h>
 
+#include <algorithm>
+
 std::vector<tlevel> levels(1);
 int playerpos[2] = {0, 0};
 
@@ -79,9 +81,21 @@ void tlevel::write(plat::stream& s)
     const int h = height();
     writevarint(s, w);
     writevarint(s, h);
+    // The fields go to the packer eight at a time (24 bits): the same bits in
+    // the same order as one field after another, in fewer calls.
     tbitpacker packer;
+    std::uint32_t group = 0;
+    int grouped = 0;
     for (int x = 0; x < w; ++x)
-        for (int y = 0; y < h; ++y) packer.writebits(s, packcode(cells[x][y]), 3);
+        for (int y = 0; y < h; ++y) {
+            group |= static_cast<std::uint32_t>(packcode(cells[x][y])) << (3 * grouped);
+            if (++grouped == 8) {
+                packer.writebits(s, static_cast<int>(group), 24);
+                group = 0;
+                grouped = 0;
+            }
+        }
+    if (grouped > 0) packer.writebits(s, static_cast<int>(group), 3 * grouped);
     packer.flush(s);
 }
 
@@ -110,10 +124,22 @@ int tlevel::read(plat::stream& s)
     cells.resize(w);
     tbitpacker packer;
     packer.beginread();
+    std::uint32_t group = 0;
+    int grouped = 0;  // fields still waiting in group
+    std::int64_t left = count;
     for (int x = 0; x < w; ++x) {
         std::vector<int>& column = cells[x];
         column.resize(h);
-        for (int y = 0; y < h; ++y) column[y] = unpackcode(packer.readbits(s, 3));
+        for (int y = 0; y < h; ++y) {
+            if (grouped == 0) {
+                grouped = static_cast<int>(std::min<std::int64_t>(left, 8));
+                left -= grouped;
+                group = static_cast<std::uint32_t>(packer.readbits(s, 3 * grouped));
+            }
+            column[y] = unpackcode(static_cast<int>(group & 7));
+            group >>= 3;
+            --grouped;
+        }
     }
     centreboard();
     return 1;

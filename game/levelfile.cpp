@@ -103,18 +103,33 @@ void readscores(plat::stream& s)
 
 int writelevelfile(plat::stream& s)
 {
-    s.writebyte(0);
-    writescores(s);
-    writevarint(s, static_cast<int>(levels.size()));
-    for (auto& level : levels) level.write(s);
+    // Assembled in memory and handed over in one write: a file stream is much
+    // slower a byte at a time.
+    plat::memstream file;
+    file.writebyte(0);
+    writescores(file);
+    writevarint(file, static_cast<int>(levels.size()));
+    for (auto& level : levels) level.write(file);
+    const auto& b = file.bytes();
+    if (s.write(b.data(), b.size()) != b.size()) return 0;
     return s.failed() ? 0 : 1;
 }
 
 int readlevelfile(plat::stream& s)
 {
+    // The rest of the stream, up to the largest level file, is read at once
+    // and parsed in memory; afterwards the stream stands right after the level
+    // file, where a caller may go on reading.
+    const std::int64_t startpos = s.position();
+    const std::int64_t avail = std::min(s.remaining(), maxlevelfilesize);
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(std::max<std::int64_t>(avail, 0)));
+    data.resize(s.read(data.data(), data.size()));
+    plat::memstream in(std::move(data));
+
     std::uint8_t block[scoreblocksize];
     std::vector<tlevel> parsed;
-    if (!parselevelfile(s, block, parsed)) return 0;
+    if (!parselevelfile(in, block, parsed)) return 0;
+    if (!s.seek(startpos + in.position())) return 0;
 
     plat::memstream scores(block, sizeof block);
     readscores(scores);

@@ -63,30 +63,46 @@ void tbitpacker::flush(plat::stream& s) {
 }
 
 void tbitpacker::writebits(plat::stream& s, int value, int n) {
-    std::uint32_t v = static_cast<std::uint32_t>(value);
-    for (int i = 0; i < n && i < 32; ++i) {
-        int bit = static_cast<int>((v >> i) & 1);
-        bitbuffer += bit << bitcount;
-        ++bitcount;
-        if (bitcount == 8) {
-            putbyte(s, bitbuffer);
-            bitbuffer = 0;
-            bitcount = 0;
-        }
+    // Bit by bit in effect, but a whole byte at a time: the value's n low bits
+    // go above the bitcount bits already waiting, and every full byte is written.
+    if (n <= 0) return;
+    if (n > 32) n = 32;
+    std::uint64_t v = static_cast<std::uint32_t>(value);
+    if (n < 32) v &= (std::uint64_t{1} << n) - 1;
+    int count = bitcount;
+    std::uint64_t buffer = static_cast<std::uint32_t>(bitbuffer) + (v << count);
+    count += n;
+    while (count >= 8) {
+        putbyte(s, static_cast<int>(buffer & 255));
+        buffer >>= 8;
+        count -= 8;
     }
+    bitcount = count;
+    bitbuffer = static_cast<int>(buffer);
 }
 
 void tbitpacker::beginread() { bitcount = 7; }
 
 int tbitpacker::readbits(plat::stream& s, int n) {
+    // Takes the bits above position bitcount of the byte fetched last, as many
+    // as it has at once, and fetches the next byte when it is used up.
+    if (n > 32) n = 32;
     std::uint32_t result = 0;
-    for (int i = 0; i < n && i < 32; ++i) {
-        ++bitcount;
-        if (bitcount >= 8) {
-            bitbuffer = getbyte(s);
-            bitcount = 0;
+    int got = 0;
+    int count = bitcount;
+    int buffer = bitbuffer;
+    while (got < n) {
+        if (count >= 7) {
+            buffer = getbyte(s);
+            count = -1;
         }
-        result |= static_cast<std::uint32_t>((bitbuffer >> bitcount) & 1) << i;
+        const int take = std::min(7 - count, n - got);
+        const std::uint32_t bits = (static_cast<std::uint32_t>(buffer) >> (count + 1)) & ((1u << take) - 1);
+        result |= bits << got;
+        got += take;
+        count += take;
     }
+    bitcount = count;
+    bitbuffer = buffer;
     return static_cast<int>(result);
 }

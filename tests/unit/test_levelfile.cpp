@@ -242,6 +242,23 @@ TEST(levelfile, roundtripsthelevelsandthetable)
     EXPECT_TRUE(s.eof());
 }
 
+TEST(levelfile, streamgoesonafterthelevelfile)
+{
+    // Another file (the configuration) may carry a level file in its middle.
+    filllevels();
+    plat::memstream s;
+    s.writestring("ab");
+    EXPECT_EQ(writelevelfile(s), 1);
+    const std::int64_t end = s.position();
+    s.writestring("xyz");
+    levels.assign(1, tlevel());
+    s.seek(2);
+    ASSERT_EQ(readlevelfile(s), 1);
+    EXPECT_EQ(levels.size(), 3u);
+    EXPECT_EQ(s.position(), end);
+    EXPECT_EQ(s.readstring(3), "xyz");
+}
+
 TEST(levelfile, writerecountsthelistlevels)
 {
     filllevels();
@@ -340,15 +357,14 @@ TEST(levelfile, damagedfileschangenothing)
 
 TEST(levelfile, writefailureisreported)
 {
+    // A disk that is full after 100 bytes.
     class fullstream : public plat::memstream {
     public:
         std::size_t write(const void* b, std::size_t n) override
         {
-            if (position() >= 100) {
-                setfailed();
-                return 0;
-            }
-            return plat::memstream::write(b, n);
+            const std::size_t room = position() >= 100 ? 0 : static_cast<std::size_t>(100 - position());
+            if (n > room) setfailed();
+            return n > room ? plat::memstream::write(b, room) : plat::memstream::write(b, n);
         }
     } s;
     filllevels();
