@@ -78,8 +78,10 @@ guint basekeyval(const GdkEventKey* ev, int group) {
     return keyval;
 }
 
+}  // namespace
+
 // Windows-1252 places these characters in 0x80..0x9F.
-int cp1252of(gunichar u) {
+int codepagechar(gunichar u) {
     static const gunichar high[32] = {
         0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
         0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
@@ -90,8 +92,6 @@ int cp1252of(gunichar u) {
         if (high[i] == u) return 0x80 + i;
     return 0;
 }
-
-}  // namespace
 
 int keycode(const GdkEventKey* ev) {
     int vk = vkofkeyval(basekeyval(ev, ev->group));
@@ -136,7 +136,7 @@ int keychar(const GdkEventKey* ev, int mods) {
         return 0;
     }
     if (u < 32 || u == 127) return 0;
-    return cp1252of(u);
+    return codepagechar(u);
 }
 
 }  // namespace plat::gtkb

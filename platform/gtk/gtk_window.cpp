@@ -103,6 +103,13 @@ gboolean onkeypress(GtkWidget*, GdkEventKey* ev, gpointer data) {
     gadget* canvas = keycanvas(win);
     if (!canvas) return FALSE;
     if (!repeat && vk) emitfrom(EV_KEYDOWN, canvas, vk, mods);
+    if (!(mods & (MOD_CTRL | MOD_ALT))) {
+        // Printable characters and dead-key sequences come through the input
+        // method's commit; control keys (Enter, Escape...) are left to us.
+        win->imcanvas = canvas;
+        win->immods = mods;
+        if (gtk_im_context_filter_keypress(win->im, ev)) return TRUE;
+    }
     const int ch = gtkb::keychar(ev, mods);
     if (ch > 0) emitfrom(EV_KEYCHAR, canvas, ch, mods);
     // The canvas owns the key: no mnemonics, no menu bar key, no focus moves.
@@ -153,9 +160,24 @@ void onactive(GObject* top, GParamSpec*, gpointer data) {
     if (gtk_window_is_active(GTK_WINDOW(top))) emitfrom(EV_WINDOWACTIVATE, data);
 }
 
-gboolean onfocusout(GtkWidget*, GdkEvent*, gpointer) {
+gboolean onfocusout(GtkWidget*, GdkEvent*, gpointer data) {
+    auto* win = static_cast<gadget*>(data);
     gtkb::forgetheldkeys();
+    gtk_im_context_reset(win->im);
     return FALSE;
+}
+
+void oncommit(GtkIMContext*, const gchar* text, gpointer data) {
+    auto* win = static_cast<gadget*>(data);
+    if (!win->imcanvas || !text) return;
+    for (const gchar* p = text; *p; p = g_utf8_next_char(p)) {
+        const int ch = gtkb::codepagechar(g_utf8_get_char(p));
+        if (ch >= 32) emitfrom(EV_KEYCHAR, win->imcanvas, ch, win->immods);
+    }
+}
+
+void onrealize(GtkWidget* top, gpointer data) {
+    gtk_im_context_set_client_window(static_cast<gadget*>(data)->im, gtk_widget_get_window(top));
 }
 
 void onclientallocate(GtkWidget*, GdkRectangle* rect, gpointer data) {
@@ -317,6 +339,9 @@ gadget* createwindow(const std::string& title, int x, int y, int w, int h, gadge
     g_signal_connect(top, "configure-event", G_CALLBACK(onconfigure), win);
     g_signal_connect(top, "notify::is-active", G_CALLBACK(onactive), win);
     g_signal_connect(top, "focus-out-event", G_CALLBACK(onfocusout), win);
+    g_signal_connect(top, "realize", G_CALLBACK(onrealize), win);
+    win->im = gtk_im_context_simple_new();
+    g_signal_connect(win->im, "commit", G_CALLBACK(oncommit), win);
     gtk_window_set_title(GTK_WINDOW(top), gtkb::toutf8(title).c_str());
     if (!(style & WS_TITLEBAR)) gtk_window_set_decorated(GTK_WINDOW(top), FALSE);
     gtk_window_set_resizable(GTK_WINDOW(top), (style & WS_RESIZABLE) ? TRUE : FALSE);

@@ -25,6 +25,9 @@ struct gadget {
     // window
     GtkWidget* menubar = nullptr;
     GtkWidget* overlay = nullptr;  // the client area
+    GtkIMContext* im = nullptr;    // composes dead keys into characters
+    gadget* imcanvas = nullptr;    // where the characters it composes go
+    int immods = 0;
     int style = 0;
     int menuheight = 0;            // outer height minus client height
     int reqw = 0, reqh = 0;        // the outer size last asked for

@@ -330,6 +330,11 @@ TEST_F(menudemo, hotkeyofdisableditemfiresandotherkeysreachthecanvas) {
     EXPECT_TRUE(demo_.expect("keydown 27 0")) << demo_.transcript();
     EXPECT_TRUE(demo_.expect("char 27")) << demo_.transcript();
 
+    // Characters in the 8-bit code page, a dead key composing with the next one.
+    key("adiaeresis dead_acute e");
+    EXPECT_TRUE(demo_.expect("char 228")) << demo_.transcript();
+    EXPECT_TRUE(demo_.expect("char 233")) << demo_.transcript();
+
     // Alt+X quits through its hot key.
     key("alt+x");
     EXPECT_TRUE(demo_.expect("menu 9")) << demo_.transcript();
