@@ -256,7 +256,7 @@ void cls() {
     if (!px) return;
     const std::uint32_t v = 0xFF000000u | (static_cast<std::uint32_t>(st().clsr) << 16) |
                             (static_cast<std::uint32_t>(st().clsg) << 8) | static_cast<std::uint32_t>(st().clsb);
-    std::fill_n(px, static_cast<std::size_t>(pitchof(s)) * s->height, v);
+    raster::fillwords(px, static_cast<std::size_t>(pitchof(s)) * s->height, v);
 }
 
 void drawimage(const imageref& img, float x, float y, int frame) {

@@ -61,8 +61,65 @@ inline __m128i over2(__m128i s, __m128i d) {
 }
 #endif
 
+#ifdef VB_AVX2
+bool widewanted = true;
+
+bool hasavx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes && widewanted;
+}
+
+// overrow eight pixels at a time; returns the pixels done.
+__attribute__((target("avx2"))) int overrowavx2(std::uint32_t* d, const std::uint32_t* s, int n, const tint& t) {
+    const __m256i z = _mm256_setzero_si256();
+    const __m256i tv = _mm256_set1_epi64x(static_cast<long long>(
+        (static_cast<std::uint64_t>(t.f[3]) << 48) | (static_cast<std::uint64_t>(t.f[2]) << 32) |
+        (static_cast<std::uint64_t>(t.f[1]) << 16) | t.f[0]));
+    const __m256i alphabits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i k256 = _mm256_set1_epi16(256);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        if (_mm256_testz_si256(sv, sv)) continue;  // all transparent
+        if (t.white && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(sv, alphabits), alphabits)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sv);  // all opaque
+            continue;
+        }
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        __m256i slo = _mm256_unpacklo_epi8(sv, z), shi = _mm256_unpackhi_epi8(sv, z);
+        if (!t.white) {
+            slo = _mm256_srli_epi16(_mm256_mullo_epi16(slo, tv), 8);
+            shi = _mm256_srli_epi16(_mm256_mullo_epi16(shi, tv), 8);
+        }
+        const __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF);
+        const __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF);
+        const __m256i lo = _mm256_add_epi16(
+            slo, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dv, z), _mm256_sub_epi16(k256, alo)), 8));
+        const __m256i hi = _mm256_add_epi16(
+            shi, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dv, z), _mm256_sub_epi16(k256, ahi)), 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) std::size_t fillavx2(std::uint32_t* d, std::size_t n, std::uint32_t v) {
+    const __m256i vv = _mm256_set1_epi32(static_cast<int>(v));
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), vv);
+    return i;
+}
+#endif
+
 // d[i] := s[i] (tinted) over d[i] for n pixels.
 void overrow(std::uint32_t* d, const std::uint32_t* s, int n, const tint& t) {
+#ifdef VB_AVX2
+    if (hasavx2()) {
+        const int done = overrowavx2(d, s, n, t);
+        d += done;
+        s += done;
+        n -= done;
+    }
+#endif
 #ifdef VB_SSE2
     const __m128i z = _mm_setzero_si128();
     const __m128i tv = _mm_set_epi16(static_cast<short>(t.f[3]), static_cast<short>(t.f[2]),
@@ -228,12 +285,6 @@ __attribute__((target("avx2"))) int filteredrowavx2(std::uint32_t* d, const std:
     return k;
 }
 
-bool widewanted = true;
-
-bool hasavx2() {
-    static const bool yes = __builtin_cpu_supports("avx2");
-    return yes && widewanted;
-}
 #endif
 
 struct scratch {
@@ -412,6 +463,18 @@ void blitimage(const canvas& c, const std::uint32_t* premul, int w, int h, bool 
 
 // ---------------------------------------------------------------- rects, lines
 
+void fillwords(std::uint32_t* d, std::size_t n, std::uint32_t v) {
+    std::size_t i = 0;
+#ifdef VB_AVX2
+    if (hasavx2()) i = fillavx2(d, n, v);
+#endif
+#ifdef VB_SSE2
+    const __m128i vv = _mm_set1_epi32(static_cast<int>(v));
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), vv);
+#endif
+    for (; i < n; ++i) d[i] = v;
+}
+
 void fillrect(const canvas& c, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
               std::uint32_t colour) {
     x0 = std::max<std::int64_t>(x0, c.x0);
@@ -422,7 +485,7 @@ void fillrect(const canvas& c, std::int64_t x0, std::int64_t y0, std::int64_t x1
     for (std::int64_t y = y0; y < y1; ++y) {
         std::uint32_t* d = c.pixels + static_cast<std::size_t>(y) * c.pitch;
         if ((colour >> 24) == 255) {
-            std::fill(d + x0, d + x1, colour);
+            fillwords(d + x0, static_cast<std::size_t>(x1 - x0), colour);
         } else {
             for (std::int64_t x = x0; x < x1; ++x) d[x] = overpx(colour, d[x]);
         }

@@ -28,6 +28,8 @@ void blitimage(const canvas& c, const std::uint32_t* premul, int w, int h, bool 
 // they give the same pixels. Returns whether they are now in use. For tests.
 bool setwide(bool on);
 
+// d[0 .. n - 1] := v.
+void fillwords(std::uint32_t* d, std::size_t n, std::uint32_t v);
 // Fills pixels [x0, x1) x [y0, y1) with a premultiplied colour, source over.
 void fillrect(const canvas& c, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
               std::uint32_t colour);

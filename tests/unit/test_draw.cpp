@@ -445,8 +445,20 @@ TEST_F(Draw, WideAndPlainLoopsGiveTheSamePixels) {
     for (int i = 0; i < 13 * 9 * 4; ++i) px[i] = static_cast<std::uint8_t>(i * 53 + (i >> 2) * 11);
     plat::unlockimage(img);
     plat::setimagehandle(img, 6.5f, 4.5f);
+    auto strip = plat::createimage(21, 3, 1, plat::IMG_FILTERED);
+    px = plat::lockimage(strip);
+    for (int i = 0; i < 21 * 3 * 4; ++i) px[i] = static_cast<std::uint8_t>(i % 4 == 3 ? (i * 29) % 3 * 127 : i * 7);
+    plat::unlockimage(strip);
     auto paint = [&] {
         plat::cls();
+        for (int i = 0; i < 12; ++i) {  // unscaled, at whole pixels: straight copies and blends
+            plat::setcolor(255, 255 - i * 20, 255);
+            plat::setalpha(i % 4 == 0 ? 0.7f : 1.0f);
+            plat::setscale(1, 1);
+            plat::drawimage(strip, static_cast<float>(i * 3 - 4), static_cast<float>(i * 4));
+        }
+        plat::setcolor(90, 80, 70);
+        plat::drawrect(5, 5, 37, 9);
         for (int i = 0; i < 40; ++i) {
             plat::setcolor(40 + i * 5, 255 - i * 3, 128);
             plat::setalpha(i % 3 == 0 ? 0.5f : 1.0f);
