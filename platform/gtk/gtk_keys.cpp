@@ -109,11 +109,13 @@ int modsof(guint state) {
     return m;
 }
 
-int modbitofkey(int vk) {
+int modbitofkey(const GdkEventKey* ev, int vk) {
     switch (vk) {
         case 160: case 161: return MOD_SHIFT;
         case 162: case 163: return MOD_CTRL;
         case 164: return MOD_ALT;
+        case 165:  // right Alt, unless the layout makes it AltGr
+            return (ev->keyval == GDK_KEY_Alt_R || ev->keyval == GDK_KEY_Meta_R) ? MOD_ALT : 0;
         case 91: case 92: return MOD_SUPER;
         default: return 0;
     }

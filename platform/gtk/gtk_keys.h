@@ -11,8 +11,8 @@ namespace plat::gtkb {
 int keycode(const GdkEventKey* ev);
 // The modifier mask (1 Shift, 2 Ctrl, 4 Alt, 8 Super) of a GDK state.
 int modsof(guint state);
-// The mask bit a modifier key itself stands for (0 for other keys).
-int modbitofkey(int vk);
+// The mask bit a modifier key itself stands for (0 for other keys and AltGr).
+int modbitofkey(const GdkEventKey* ev, int vk);
 // The typed character in the 8-bit code page; 0 when the key types none.
 int keychar(const GdkEventKey* ev, int mods);
 // A Unicode character in the 8-bit code page (Windows-1252); 0 when it has no place there.

@@ -91,7 +91,7 @@ gadget* keycanvas(gadget* win) {
 gboolean onkeypress(GtkWidget*, GdkEventKey* ev, gpointer data) {
     auto* win = static_cast<gadget*>(data);
     const int vk = gtkb::keycode(ev);
-    const int mods = gtkb::modsof(ev->state) | gtkb::modbitofkey(vk);
+    const int mods = gtkb::modsof(ev->state) | gtkb::modbitofkey(ev, vk);
     auto& keys = held();
     const bool repeat = keys.count(ev->hardware_keycode) != 0;
     if (!repeat) keys[ev->hardware_keycode].vk = vk;
@@ -128,7 +128,7 @@ gboolean onkeyrelease(GtkWidget*, GdkEventKey* ev, gpointer data) {
     }
     held().erase(ev->hardware_keycode);
     const int vk = gtkb::keycode(ev);
-    const int mods = gtkb::modsof(ev->state) & ~gtkb::modbitofkey(vk);
+    const int mods = gtkb::modsof(ev->state) & ~gtkb::modbitofkey(ev, vk);
     if (vk && hotkeyswallowsup(vk)) return TRUE;
     gadget* canvas = keycanvas(win);
     if (!canvas) return FALSE;

@@ -411,6 +411,35 @@ TEST_F(menudemo, closeboxreportsandthewindowstaysopen) {
     EXPECT_EQ(findwindow("Menu demo", 500), wid_);
 }
 
+TEST_F(menudemo, keysreachthegameasvirtualkeycodes) {
+    struct caseof {
+        const char* keys;
+        const char* expected;  // the key-down line of the last key
+    };
+    const caseof cases[] = {
+        {"z", "keydown 90 0"},          {"7", "keydown 55 0"},          {"shift+1", "keydown 49 1"},
+        {"F1", "keydown 112 0"},        {"F12", "keydown 123 0"},       {"Left", "keydown 37 0"},
+        {"Up", "keydown 38 0"},         {"Right", "keydown 39 0"},      {"Down", "keydown 40 0"},
+        {"Return", "keydown 13 0"},     {"KP_Enter", "keydown 13 0"},   {"space", "keydown 32 0"},
+        {"BackSpace", "keydown 8 0"},   {"Tab", "keydown 9 0"},         {"Home", "keydown 36 0"},
+        {"End", "keydown 35 0"},        {"Prior", "keydown 33 0"},      {"Next", "keydown 34 0"},
+        {"Insert", "keydown 45 0"},     {"Delete", "keydown 46 0"},     {"Pause", "keydown 19 0"},
+        {"equal", "keydown 187 0"},     {"minus", "keydown 189 0"},     {"KP_Add", "keydown 107 0"},
+        {"KP_Subtract", "keydown 109 0"}, {"KP_Multiply", "keydown 106 0"}, {"KP_Divide", "keydown 111 0"},
+        {"Shift_L", "keydown 160 1"},   {"Shift_R", "keydown 161 1"},   {"Control_L", "keydown 162 2"},
+        {"Control_R", "keydown 163 2"}, {"Alt_L", "keydown 164 4"},     {"super+a", "keydown 65 8"},
+        {"ctrl+alt+shift+q", "keydown 81 7"},
+    };
+    for (const auto& c : cases) {
+        key(c.keys);
+        EXPECT_TRUE(demo_.expect(c.expected, 3000)) << c.keys << "\n" << demo_.transcript();
+    }
+    // The keypad's digits need Num Lock.
+    key("Num_Lock KP_0 KP_9 Num_Lock");
+    EXPECT_TRUE(demo_.expect("keydown 96 0")) << demo_.transcript();
+    EXPECT_TRUE(demo_.expect("keydown 105 0")) << demo_.transcript();
+}
+
 TEST_F(menudemo, heldkeygivesonekeydown) {
     shell("xdotool keydown Left");
     sleepms(900);  // well past the X server's auto-repeat delay
