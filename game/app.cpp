@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "game.h"
 #include "platform/core.h"
 #include "platform/draw.h"
 #include "platform/gui.h"
@@ -154,18 +155,38 @@ void paintframe() {
 
 // ---------------------------------------------------------------- screen steps
 
-void paintscreen() {}
+void paintscreen() {
+    switch (screenstate) {
+    case SCREEN_PLAY:
+        // Until the play picture is drawn, a paint still advances the game's animations.
+        game.framestep();
+        break;
+    default:
+        break;
+    }
+}
 
 void paintoverlay() {}
 
-void screeninput() {}
+void screeninput() {
+    switch (screenstate) {
+    case SCREEN_PLAY:
+        game.handleinput();
+        break;
+    default:
+        break;
+    }
+}
 
 void screenpass() {
     switch (screenstate) {
     case SCREEN_EDITOR:
-    case SCREEN_PLAY:
     case SCREEN_HIGHSCORES:
         maininput.keyrepeat(maincanvas.gadget);
+        break;
+    case SCREEN_PLAY:
+        maininput.keyrepeat(maincanvas.gadget);
+        game.tick();
         break;
     default:
         // The title screen repeats nothing; the key-assignment screen must see

@@ -43,6 +43,7 @@ struct audiostate {
     std::vector<channel*> channels;  // every channel handed out; never freed
     int played = 0;
     const sound* last = nullptr;
+    const sound* recent[256] = {};  // the last 256 sounds started, by number modulo 256
 };
 
 // Never destroyed: sounds held in the program's globals are destroyed at exit
@@ -342,6 +343,7 @@ void setchannelvolume(channel* ch, float volume) {
 
 void playsoundon(const soundref& snd, channel* ch) {
     audiostate& st = state();
+    st.recent[static_cast<unsigned>(st.played) % 256u] = snd.get();
     ++st.played;
     st.last = snd.get();
     if (!snd || !ch || !st.open) return;
@@ -355,6 +357,12 @@ void playsoundon(const soundref& snd, channel* ch) {
 int soundsplayed() { return state().played; }
 
 const sound* lastsoundplayed() { return state().last; }
+
+const sound* soundplayed(int n) {
+    const audiostate& st = state();
+    if (n < 0 || n >= st.played || st.played - n > 256) return nullptr;
+    return st.recent[static_cast<unsigned>(n) % 256u];
+}
 
 bool channelplaying(const channel* ch) { return ch && state().open && Mix_Playing(ch->index) != 0; }
 

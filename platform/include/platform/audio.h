@@ -29,6 +29,9 @@ void playsoundon(const soundref& snd, channel* ch);
 // How many sounds have been started (for tests; counts even when silent).
 int soundsplayed();
 const sound* lastsoundplayed();
+// The sound started as number n (0 = the first), while it is among the last
+// 256 started; else null. For tests, like the two above.
+const sound* soundplayed(int n);
 // What a channel is doing (for tests): playing needs an open device.
 bool channelplaying(const channel* ch);
 float channelvolume(const channel* ch);

@@ -1,0 +1,28 @@
+// The high-score screen: the table of the current level file with the score
+// of the last finished game under it, and the name entry for a new place.
+#pragma once
+
+#include <string>
+
+#include "input.h"
+
+class thighscorescreen {
+public:
+    int frames = 0;       // paints of the table since show or since the last name entry ended
+    int entryrank = 0;    // 1-based rank of the entry being named; 0 while no name entry runs
+    int entryindex = 0;   // index in highscores of that entry
+    std::string lastname; // the name entered last, proposed for the next entry
+    tlineedit nameedit;   // the line editor of the name entry
+
+    thighscorescreen();
+
+    // The table is put on screen (the caller sets the screen state).
+    int show();
+    // Offers a finished game's score to the table; a place starts the name entry.
+    int submit(int score);
+};
+
+// The score of the last finished game, shown under the table.
+extern int lastscore;
+
+extern thighscorescreen highscorescreen;
