@@ -1,0 +1,234 @@
+// Playing real levels through the main loop on the headless backend.
+//
+// A rulesgame starts the game program, and at startms puts it into play on
+// the levels the test gives, the way the new-game command does: the options,
+// keys and settings the test chose are set first. Input is scripted at
+// virtual times; every paint leaves a snapshot of the game, so animation
+// lengths are counted in paints; every sound started is kept by name.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app.h"
+#include "board.h"
+#include "editor.h"
+#include "game.h"
+#include "highscorescreen.h"
+#include "level.h"
+#include "levelfile.h"
+#include "menubar.h"
+#include "platform/audio.h"
+#include "platform/core.h"
+#include "platform/headless.h"
+#include "scenario.h"
+#include "settings.h"
+#include "sounds.h"
+
+namespace rules {
+
+// Virtual-key codes.
+enum : int {
+    VK_PAUSE = 19,
+    VK_SPACE = 32,
+    VK_LEFT = 37,
+    VK_UP = 38,
+    VK_RIGHT = 39,
+    VK_DOWN = 40,
+    VK_C = 67,
+    VK_P = 80,
+    VK_Z = 90,
+};
+
+// Option tags of the settings menu.
+enum : int {
+    OPT_ENDONBLOCK = 14,
+    OPT_TELEPORTERS = 15,
+    OPT_DEATHPOINT = 16,
+    OPT_PAUSESTART = 17,
+    OPT_SOUND = 18,
+    OPT_MOUSE = 19,
+};
+
+// A level from rows of characters: '.' hole, '1' to '3' blocks, 'S' safe
+// block, 'T' teleporter, 'W' wormhole, any other character that character's
+// code. The start and the teleport target are given as x, y.
+inline tlevel makelevel(const std::vector<std::string>& rows, int time, int sx, int sy, int tx = 0,
+                        int ty = 0) {
+    tlevel l;
+    const int h = static_cast<int>(rows.size());
+    const int w = static_cast<int>(rows[0].size());
+    l.cells.assign(static_cast<std::size_t>(w), std::vector<int>(static_cast<std::size_t>(h), 0));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const char c = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+            int code = static_cast<unsigned char>(c);
+            if (c == '.') code = CELL_HOLE;
+            if (c >= '1' && c <= '3') code = c - '0';
+            if (c == 'S') code = CELL_SAFE;
+            if (c == 'T') code = CELL_TELEPORTER;
+            if (c == 'W') code = CELL_WORMHOLE;
+            l.cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = code;
+        }
+    }
+    l.time = time;
+    l.start[0] = sx;
+    l.start[1] = sy;
+    l.target[0] = tx;
+    l.target[1] = ty;
+    return l;
+}
+
+// What a paint left behind.
+struct snapshot {
+    int ms = 0;
+    int playstate = 0, countdown = 0, lives = 0, score = 0, shownscore = 0, level = 0;
+    int x = 0, y = 0, time = 0, blocks = 0, lapmsg = 0, lap = 0, sweepdone = 0;
+    int screen = 0;
+};
+
+inline int cell(int x, int y) {
+    return editor.worklevel.cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+}
+
+// The menu items the rules read, with their initial check marks, for as long
+// as the start-up does not build the game's menus itself.
+inline void ensureoptions() {
+    if (mainmenu.indexof(OPT_ENDONBLOCK) >= 0) return;
+    if (mainmenu.window == nullptr) mainmenu = createmenubar("&Spiel", mainwindow.gadget, 50, 0, 0, 0);
+    mainmenu.addmenu("&Einstellungen", nullptr, 52, 0, 0, 0);
+    mainmenu.additem("&Level kann nur auf einem roten Block beendet werden", OPT_ENDONBLOCK,
+                     MENU_TOGGLE | MENU_CHECKED, 0, 0);
+    mainmenu.additem("Level ist l\xF6sbar wenn zus\xE4tzlich alle &Teleporter benutzt wurden", OPT_TELEPORTERS,
+                     MENU_TOGGLE | MENU_CHECKED, 0, 0);
+    mainmenu.additem("Am &Deathpoint anfangen", OPT_DEATHPOINT, MENU_TOGGLE, 121, 0);
+    mainmenu.additem("&Pause bei Level-Start", OPT_PAUSESTART, MENU_TOGGLE, 80, plat::MOD_CTRL);
+    mainmenu.additem("Sou&nd", OPT_SOUND, MENU_TOGGLE | MENU_CHECKED, 78, plat::MOD_CTRL);
+    mainmenu.additem("&Maussteuerung zulassen", OPT_MOUSE, MENU_TOGGLE, 77, plat::MOD_CTRL);
+    mainmenu.refresh();
+}
+
+// The sounds, for as long as the start-up does not load them itself.
+inline void ensuresounds() {
+    if (sndmove) return;
+    allocchannels();
+    loadsounds();
+}
+
+inline std::string soundname(const plat::sound* s) {
+    const std::pair<const plat::soundref*, const char*> names[] = {
+        {&sndmove, "move"},         {&sndfall, "fall"},   {&sndteleport, "teleport"}, {&sndsolved, "solved"},
+        {&sndwormhole, "wormhole"}, {&sndtime, "time"},   {&sndlife, "life"},         {&sndzoom, "zoom"},
+        {&sndgameover, "gameover"}, {&sndlevels, "levels"},
+    };
+    for (const auto& [ref, name] : names) {
+        if (s != nullptr && ref->get() == s) return name;
+    }
+    return "?";
+}
+
+class rulesgame {
+public:
+    scenario run;
+    std::vector<tlevel> list;                  // the levels played
+    std::vector<std::pair<int, int>> options;  // tag, state set before the game starts
+    std::function<void()> before;              // more set-up, just before the game starts
+    int startms = 100;                         // when the game starts
+    std::vector<snapshot> paints;              // one per paint since the game started
+    int firstsound = 0;                        // sounds started before the game started
+
+    rulesgame() {
+        plat::addfliphook(&rulesgame::onpaint, this, 1000);
+    }
+
+    // Runs until stopms; returns the program's exit code.
+    int play(int stopms) {
+        plat::headless::at(startms, [this] { start(); });
+        return run.run(stopms);
+    }
+
+    // The names of the sounds started since the game started, in order.
+    std::vector<std::string> sounds() const {
+        std::vector<std::string> out;
+        for (int n = firstsound; n < plat::soundsplayed(); ++n) out.push_back(soundname(plat::soundplayed(n)));
+        return out;
+    }
+
+    // The sounds started from virtual time ms on (sampled by at()).
+    void marksounds(int ms) {
+        plat::headless::at(ms, [this] { firstsound = plat::soundsplayed(); });
+    }
+
+    // Index of the first paint at or after ms; -1 when none.
+    int paintat(int ms) const {
+        for (std::size_t i = 0; i < paints.size(); ++i)
+            if (paints[i].ms >= ms) return static_cast<int>(i);
+        return -1;
+    }
+
+    // Number of consecutive paints from index i on whose play state is state.
+    int runof(int i, int state) const {
+        int n = 0;
+        while (i >= 0 && static_cast<std::size_t>(i + n) < paints.size() &&
+               paints[static_cast<std::size_t>(i + n)].playstate == state)
+            ++n;
+        return n;
+    }
+
+    // Index of the first paint at or after ms in the play state; -1 when none.
+    int firstpaintin(int ms, int state) const {
+        for (std::size_t i = 0; i < paints.size(); ++i)
+            if (paints[i].ms >= ms && paints[i].playstate == state) return static_cast<int>(i);
+        return -1;
+    }
+
+    static void key(int ms, int vk, int mods = 0) { plat::headless::presskey(ms, vk, mods); }
+
+private:
+    bool started = false;
+
+    void start() {
+        ensureoptions();
+        ensuresounds();
+        for (const auto& [tag, state] : options) mainmenu.setstate(tag, state);
+        if (cellwidth <= 0) cellwidth = 33;
+        if (cellheight <= 0) cellheight = 33;
+        if (before) before();
+        levels = list;
+        // As the new-game command does.
+        screenstate = SCREEN_PLAY;
+        game.newgame();
+        if (mainmenu.getstate(OPT_PAUSESTART) != 0) game.playstate = PLAY_PAUSED;
+        levels[static_cast<std::size_t>(game.level)].countblocks();
+        copylevel(editor.worklevel, levels[static_cast<std::size_t>(game.level)]);
+        firstsound = plat::soundsplayed();
+        started = true;
+    }
+
+    static void onpaint(void* context) {
+        auto* self = static_cast<rulesgame*>(context);
+        if (!self->started) return;
+        snapshot s;
+        s.ms = plat::headless::clock();
+        s.playstate = game.playstate;
+        s.countdown = game.countdown;
+        s.lives = game.lives;
+        s.score = game.score;
+        s.shownscore = game.shownscore;
+        s.level = game.level;
+        s.x = playerpos[0];
+        s.y = playerpos[1];
+        s.time = editor.worklevel.time;
+        s.blocks = editor.worklevel.blocks;
+        s.lapmsg = game.lapmsg;
+        s.lap = game.lap;
+        s.sweepdone = game.sweepdone;
+        s.screen = screenstate;
+        self->paints.push_back(s);
+    }
+};
+
+}  // namespace rules
