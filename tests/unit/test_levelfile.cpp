@@ -124,11 +124,16 @@ public:
     std::string name;
 };
 
-// The names of the entries in the working directory.
+// The names of this process's entries in the working directory (other tests
+// running at the same time make files there too).
 std::vector<std::string> directory()
 {
+    const std::string mine = "levelfile_test_" + std::to_string(getpid()) + "_";
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(".")) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(".")) {
+        const std::string name = e.path().filename().string();
+        if (name.find(mine) != std::string::npos) names.push_back(name);
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
