@@ -125,6 +125,9 @@ int rundialog(GtkDialog* dialog) {
     gtk_window_present(GTK_WINDOW(dialog));
     int response = gtk_dialog_run(dialog);
     g_source_remove(source);
+    gtk_widget_hide(GTK_WIDGET(dialog));
+    // The keyboard goes back to the program's window.
+    if (GtkWindow* parent = dialogparent()) gtk_window_present(parent);
     pumptimers();
     return response;
 }

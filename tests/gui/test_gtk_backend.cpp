@@ -489,7 +489,10 @@ TEST_F(menudemo, messageboxesanswerfromthekeyboardwhiletimerscount) {
             // The 60 Hz timer went on counting while the box was open.
             EXPECT_GT(std::atoi(line.substr(line.rfind(' ') + 1).c_str()), 10) << line;
         }
-        focus(wid_);
+        // The keyboard is back with the canvas.
+        sleepms(200);
+        key("a");
+        EXPECT_TRUE(demo_.expect("keydown 65 0")) << demo_.transcript();
     }
 }
 
@@ -509,6 +512,9 @@ TEST_F(menudemo, openrequestergivesthepathwithbackslashes) {
     std::string line;
     EXPECT_TRUE(demo_.expect("file", 8000, &line)) << demo_.transcript();
     EXPECT_EQ(line, "file " + backslashed(file));
+    sleepms(200);
+    key("a");
+    EXPECT_TRUE(demo_.expect("keydown 65 0")) << demo_.transcript();  // the keyboard is back
 }
 
 TEST_F(menudemo, saverequesterproposesthefileandasksbeforereplacingit) {
