@@ -43,6 +43,10 @@ int wrapadd(int a, int b) {
     return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
+int wrapsub(int a, int b) {
+    return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
 int wrapmul(int a, int b) {
     return static_cast<int>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
@@ -145,7 +149,7 @@ void randomwormhole() {
 void levelclock() {
     if (listlevel().time <= 0) return;
     tlevel& l = work();
-    l.time = wrapadd(l.time, -1);
+    l.time = wrapsub(l.time, 1);
     if (l.time < 10) playsound(sndtime);
     if (l.time <= 0) startfall();
 }
@@ -155,8 +159,8 @@ void levelclock() {
 void mousestep() {
     if (maininput.buttonspressed != 1 && maininput.buttonspressed != 2) return;
     if (cellwidth <= 0 || cellheight <= 0) return;
-    const int cx = wrapadd(maininput.mousex, -originx) / cellwidth;
-    const int cy = wrapadd(maininput.mousey, -originy) / cellheight;
+    const int cx = wrapsub(maininput.mousex, originx) / cellwidth;
+    const int cy = wrapsub(maininput.mousey, originy) / cellheight;
     const std::int64_t dx = static_cast<std::int64_t>(cx) - playerpos[0];
     const std::int64_t dy = static_cast<std::int64_t>(cy) - playerpos[1];
     if (dx == 0 && dy == 0) return;
@@ -170,7 +174,7 @@ void mousestep() {
 void undostep() {
     if (game.canundo != 1) return;
     restorerecord(game.undo);
-    if (isblock(game.undo[2])) game.score = wrapadd(game.score, -game.scoreperblock);
+    if (isblock(game.undo[2])) game.score = wrapsub(game.score, game.scoreperblock);
 }
 
 // The level as it stands goes to the clipboard, with its full time limit and
@@ -263,7 +267,7 @@ int tgame::tick() {
         const int g = score / lifeevery;
         if (g != livesgiven) {
             playsound(sndlife);
-            lives = wrapadd(lives, wrapadd(g, -livesgiven));
+            lives = wrapadd(lives, wrapsub(g, livesgiven));
             livesgiven = g;
         }
     }

@@ -357,3 +357,29 @@ TEST(ruleslevels, arandomwormholeopensonablockstaysitssecondsandtakestheplayerin
     ASSERT_FALSE(s.empty());
     EXPECT_EQ(s.back(), "wormhole");
 }
+
+TEST(ruleslevels, arandomwormholeundertheplayertakeshiminonlywhenhestepsbackonevenontoahole) {
+    rulesgame g;
+    g.list = {makelevel({"1S3"}, 0, 0, 0), spare()};
+    // Opened under the player, as the draw may do.
+    plat::headless::at(150, [] {
+        game.wormhole[0] = 0;
+        game.wormhole[1] = 0;
+        game.wormholetime = 5;
+    });
+    rulesgame::key(200, VK_RIGHT);  // leaves the 1: a hole now
+    rulesgame::key(300, VK_LEFT);   // back onto the hole under the wormhole
+    int standing = -1, stepped = -1, back = -1, code = -1;
+    plat::headless::at(190, [&] { standing = game.playstate; });
+    plat::headless::at(250, [&] {
+        stepped = game.playstate;
+        code = cell(0, 0);
+    });
+    plat::headless::at(305, [&] { back = game.playstate; });
+    EXPECT_EQ(g.play(400), 0);
+    EXPECT_EQ(standing, PLAY_PLAYING);
+    EXPECT_EQ(stepped, PLAY_PLAYING);
+    EXPECT_EQ(code, CELL_HOLE);
+    EXPECT_EQ(back, PLAY_WORMHOLE);
+    EXPECT_EQ(g.sounds(), soundlist({"move", "wormhole"}));
+}
