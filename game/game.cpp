@@ -1,6 +1,5 @@
 #include "game.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>

@@ -31,27 +31,27 @@
 namespace rules {
 
 // Virtual-key codes.
-enum : int {
-    VK_PAUSE = 19,
-    VK_SPACE = 32,
-    VK_LEFT = 37,
-    VK_UP = 38,
-    VK_RIGHT = 39,
-    VK_DOWN = 40,
-    VK_C = 67,
-    VK_P = 80,
-    VK_Z = 90,
-};
+namespace vk {
+constexpr int pause = 19;
+constexpr int space = 32;
+constexpr int left = 37;
+constexpr int up = 38;
+constexpr int right = 39;
+constexpr int down = 40;
+constexpr int c = 67;
+constexpr int p = 80;
+constexpr int z = 90;
+}  // namespace vk
 
 // Option tags of the settings menu.
-enum : int {
-    OPT_ENDONBLOCK = 14,
-    OPT_TELEPORTERS = 15,
-    OPT_DEATHPOINT = 16,
-    OPT_PAUSESTART = 17,
-    OPT_SOUND = 18,
-    OPT_MOUSE = 19,
-};
+namespace option {
+constexpr int endonblock = 14;
+constexpr int teleporters = 15;
+constexpr int deathpoint = 16;
+constexpr int pausestart = 17;
+constexpr int sound = 18;
+constexpr int mouse = 19;
+}  // namespace option
 
 // A level from rows of characters: '.' hole, '1' to '3' blocks, 'S' safe
 // block, 'T' teleporter, 'W' wormhole, any other character that character's
@@ -97,17 +97,17 @@ inline int cell(int x, int y) {
 // The menu items the rules read, with their initial check marks, for as long
 // as the start-up does not build the game's menus itself.
 inline void ensureoptions() {
-    if (mainmenu.indexof(OPT_ENDONBLOCK) >= 0) return;
+    if (mainmenu.indexof(option::endonblock) >= 0) return;
     if (mainmenu.window == nullptr) mainmenu = createmenubar("&Spiel", mainwindow.gadget, 50, 0, 0, 0);
     mainmenu.addmenu("&Einstellungen", nullptr, 52, 0, 0, 0);
-    mainmenu.additem("&Level kann nur auf einem roten Block beendet werden", OPT_ENDONBLOCK,
+    mainmenu.additem("&Level kann nur auf einem roten Block beendet werden", option::endonblock,
                      MENU_TOGGLE | MENU_CHECKED, 0, 0);
-    mainmenu.additem("Level ist l\xF6sbar wenn zus\xE4tzlich alle &Teleporter benutzt wurden", OPT_TELEPORTERS,
+    mainmenu.additem("Level ist l\xF6sbar wenn zus\xE4tzlich alle &Teleporter benutzt wurden", option::teleporters,
                      MENU_TOGGLE | MENU_CHECKED, 0, 0);
-    mainmenu.additem("Am &Deathpoint anfangen", OPT_DEATHPOINT, MENU_TOGGLE, 121, 0);
-    mainmenu.additem("&Pause bei Level-Start", OPT_PAUSESTART, MENU_TOGGLE, 80, plat::MOD_CTRL);
-    mainmenu.additem("Sou&nd", OPT_SOUND, MENU_TOGGLE | MENU_CHECKED, 78, plat::MOD_CTRL);
-    mainmenu.additem("&Maussteuerung zulassen", OPT_MOUSE, MENU_TOGGLE, 77, plat::MOD_CTRL);
+    mainmenu.additem("Am &Deathpoint anfangen", option::deathpoint, MENU_TOGGLE, 121, 0);
+    mainmenu.additem("&Pause bei Level-Start", option::pausestart, MENU_TOGGLE, 80, plat::MOD_CTRL);
+    mainmenu.additem("Sou&nd", option::sound, MENU_TOGGLE | MENU_CHECKED, 78, plat::MOD_CTRL);
+    mainmenu.additem("&Maussteuerung zulassen", option::mouse, MENU_TOGGLE, 77, plat::MOD_CTRL);
     mainmenu.refresh();
 }
 
@@ -201,7 +201,7 @@ private:
         // As the new-game command does.
         screenstate = SCREEN_PLAY;
         game.newgame();
-        if (mainmenu.getstate(OPT_PAUSESTART) != 0) game.playstate = PLAY_PAUSED;
+        if (mainmenu.getstate(option::pausestart) != 0) game.playstate = PLAY_PAUSED;
         levels[static_cast<std::size_t>(game.level)].countblocks();
         copylevel(editor.worklevel, levels[static_cast<std::size_t>(game.level)]);
         firstsound = plat::soundsplayed();

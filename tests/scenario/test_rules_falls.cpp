@@ -19,9 +19,9 @@ std::vector<std::string> soundlist(std::initializer_list<const char*> names) {
 TEST(rulesfalls, astepintoaholefallsfor50paintsandrestartsthelevel) {
     rulesgame g;
     g.list = {corridor()};
-    rulesgame::key(200, VK_RIGHT);  // 2 -> S
-    rulesgame::key(300, VK_LEFT);   // S -> the 2, now a 1
-    rulesgame::key(400, VK_LEFT);   // 1 -> hole
+    rulesgame::key(200, vk::right);  // 2 -> S
+    rulesgame::key(300, vk::left);   // S -> the 2, now a 1
+    rulesgame::key(400, vk::left);   // 1 -> hole
     int scorebefore = -1, stateafter = -1;
     plat::headless::at(350, [&] { scorebefore = game.score; });
     plat::headless::at(405, [&] { stateafter = game.playstate; });
@@ -49,7 +49,7 @@ TEST(rulesfalls, astepintoaholefallsfor50paintsandrestartsthelevel) {
 TEST(rulesfalls, asteppingofftheboardfallstoo) {
     rulesgame g;
     g.list = {makelevel({"S1"}, 0, 0, 0)};
-    rulesgame::key(200, VK_UP);
+    rulesgame::key(200, vk::up);
     int state = -1, y = 0;
     plat::headless::at(205, [&] {
         state = game.playstate;
@@ -68,7 +68,7 @@ TEST(rulesfalls, thefourthfallendsthegameaftertheframerateby30paints) {
     g.before = [] {
         for (int i = 0; i < scorecount; ++i) highscores[static_cast<std::size_t>(i)].score = 1500 - 100 * i;
     };
-    for (int ms : {200, 1200, 2200, 3200}) rulesgame::key(ms, VK_RIGHT);
+    for (int ms : {200, 1200, 2200, 3200}) rulesgame::key(ms, vk::right);
     int screenatend = -1;
     plat::headless::at(35900, [&] { screenatend = screenstate; });
     EXPECT_EQ(g.play(36000), 0);
@@ -106,10 +106,10 @@ TEST(rulesfalls, akeyendsgameoverandthetypedcharacterneverreachesthetable) {
         for (int i = 0; i < scorecount; ++i) highscores[static_cast<std::size_t>(i)].score = 1500 - 100 * i;
         highscorescreen.lastname = "Zed";
     };
-    rulesgame::key(200, VK_RIGHT);  // +700
-    rulesgame::key(300, VK_LEFT);
-    rulesgame::key(400, VK_RIGHT);  // +700
-    rulesgame::key(500, VK_RIGHT);  // into the hole: no life left
+    rulesgame::key(200, vk::right);  // +700
+    rulesgame::key(300, vk::left);
+    rulesgame::key(400, vk::right);  // +700
+    rulesgame::key(500, vk::right);  // into the hole: no life left
     int stateinover = -1, screenbefore = -1, keychar = -1, screenafter = -1;
     plat::headless::at(2400, [&] {
         stateinover = game.playstate;
@@ -141,7 +141,7 @@ TEST(rulesfalls, aclickendsgameovertoo) {
     rulesgame g;
     g.list = {makelevel({"S."}, 0, 0, 0)};
     g.before = [] { startlives = 0; };
-    rulesgame::key(200, VK_RIGHT);
+    rulesgame::key(200, vk::right);
     plat::headless::mousedown(2000, 1, 10, 10);
     plat::headless::mouseup(2020, 1, 10, 10);
     int after = -1, before = -1;
@@ -155,8 +155,8 @@ TEST(rulesfalls, aclickendsgameovertoo) {
 TEST(rulesfalls, deathpointrestartputstheplayerbackonthecellfallenfrom) {
     rulesgame g;
     g.list = {makelevel({"S2S2."}, 30, 0, 0)};
-    g.options = {{OPT_DEATHPOINT, 1}};
-    for (int ms : {200, 250, 300, 350}) rulesgame::key(ms, VK_RIGHT);  // the last one falls
+    g.options = {{option::deathpoint, 1}};
+    for (int ms : {200, 250, 300, 350}) rulesgame::key(ms, vk::right);  // the last one falls
     int blocksbefore = -1;
     plat::headless::at(340, [&] { blocksbefore = editor.worklevel.blocks; });
     EXPECT_EQ(g.play(1500), 0);
@@ -174,8 +174,8 @@ TEST(rulesfalls, deathpointrestartputstheplayerbackonthecellfallenfrom) {
 TEST(rulesfalls, thelevelclocktimesoutintoafallthatrestartsfromscratchevenwithdeathpoint) {
     rulesgame g;
     g.list = {makelevel({"S2."}, 2, 0, 0)};
-    g.options = {{OPT_DEATHPOINT, 1}};
-    rulesgame::key(300, VK_RIGHT);
+    g.options = {{option::deathpoint, 1}};
+    rulesgame::key(300, vk::right);
     int at1 = -1, at2 = -1, state2 = -1;
     plat::headless::at(1500, [&] { at1 = editor.worklevel.time; });
     plat::headless::at(2500, [&] {
@@ -201,13 +201,13 @@ TEST(rulesfalls, thelevelclocktimesoutintoafallthatrestartsfromscratchevenwithde
 TEST(rulesfalls, thelevelclockstandsstillwhilepausedandinanimations) {
     rulesgame g;
     g.list = {makelevel({"S."}, 30, 0, 0)};
-    g.options = {{OPT_PAUSESTART, 1}};
+    g.options = {{option::pausestart, 1}};
     int paused = -1, timepaused = -1, timelater = -1;
     plat::headless::at(2500, [&] {
         paused = game.playstate;
         timepaused = editor.worklevel.time;
     });
-    rulesgame::key(2600, VK_P + 1);  // any key goes on
+    rulesgame::key(2600, vk::p + 1);  // any key goes on
     plat::headless::at(3700, [&] { timelater = editor.worklevel.time; });
     EXPECT_EQ(g.play(3800), 0);
     EXPECT_EQ(paused, PLAY_PAUSED);
@@ -218,9 +218,9 @@ TEST(rulesfalls, thelevelclockstandsstillwhilepausedandinanimations) {
 TEST(rulesfalls, withpauseatlevelstartafallendspaused) {
     rulesgame g;
     g.list = {makelevel({"S."}, 0, 0, 0)};
-    g.options = {{OPT_PAUSESTART, 1}};
-    rulesgame::key(200, VK_SPACE);  // goes on, does not step
-    rulesgame::key(300, VK_RIGHT);
+    g.options = {{option::pausestart, 1}};
+    rulesgame::key(200, vk::space);  // goes on, does not step
+    rulesgame::key(300, vk::right);
     int x = -1;
     plat::headless::at(250, [&] { x = playerpos[0]; });
     EXPECT_EQ(g.play(1500), 0);
@@ -232,8 +232,8 @@ TEST(rulesfalls, withpauseatlevelstartafallendspaused) {
 TEST(rulesfalls, anewgameduringafallplaysonwithfreshlivesandscore) {
     rulesgame g;
     g.list = {makelevel({"2S."}, 0, 0, 0)};
-    rulesgame::key(200, VK_RIGHT);
-    rulesgame::key(300, VK_RIGHT);
+    rulesgame::key(200, vk::right);
+    rulesgame::key(300, vk::right);
     plat::headless::at(400, [] {
         game.lives = 1;
         game.newgame();

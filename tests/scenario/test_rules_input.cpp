@@ -37,10 +37,10 @@ void probeat(int ms, probe& p, int cx = 0, int cy = 0) {
 TEST(rulesinput, undotwicetakesthepointsofftwiceandrestoresthesamerecord) {
     rulesgame g;
     g.list = {makelevel({"2S"}, 0, 0, 0)};
-    rulesgame::key(150, VK_Z, plat::MOD_CTRL);  // nothing to undo at the start
-    rulesgame::key(200, VK_RIGHT);
-    rulesgame::key(300, VK_Z, plat::MOD_CTRL);
-    rulesgame::key(400, VK_Z, plat::MOD_CTRL);
+    rulesgame::key(150, vk::z, plat::MOD_CTRL);  // nothing to undo at the start
+    rulesgame::key(200, vk::right);
+    rulesgame::key(300, vk::z, plat::MOD_CTRL);
+    rulesgame::key(400, vk::z, plat::MOD_CTRL);
     probe start, stepped, once, twice;
     probeat(160, start);
     probeat(250, stepped);
@@ -64,9 +64,9 @@ TEST(rulesinput, undotwicetakesthepointsofftwiceandrestoresthesamerecord) {
 TEST(rulesinput, ctrlshiftzdoesnothingandctrlleftstepsleft) {
     rulesgame g;
     g.list = {makelevel({"S2S"}, 0, 1, 0)};
-    rulesgame::key(200, VK_RIGHT);
-    rulesgame::key(300, VK_Z, plat::MOD_CTRL | plat::MOD_SHIFT);
-    rulesgame::key(400, VK_LEFT, plat::MOD_CTRL);
+    rulesgame::key(200, vk::right);
+    rulesgame::key(300, vk::z, plat::MOD_CTRL | plat::MOD_SHIFT);
+    rulesgame::key(400, vk::left, plat::MOD_CTRL);
     probe afterz, afterleft;
     probeat(350, afterz);
     probeat(450, afterleft);
@@ -80,8 +80,8 @@ TEST(rulesinput, ctrlshiftzdoesnothingandctrlleftstepsleft) {
 TEST(rulesinput, ctrlccopiesthelevelasitstandswithitsfulltimeandtheplayerasstart) {
     rulesgame g;
     g.list = {makelevel({"S2S", "SSS"}, 30, 1, 0)};
-    rulesgame::key(200, VK_RIGHT);
-    rulesgame::key(1500, VK_C, plat::MOD_CTRL);
+    rulesgame::key(200, vk::right);
+    rulesgame::key(1500, vk::c, plat::MOD_CTRL);
     EXPECT_EQ(g.play(1600), 0);
     const tlevel& clip = editor.clipboard;
     EXPECT_EQ(clip.width(), 3);
@@ -98,14 +98,14 @@ TEST(rulesinput, ctrlccopiesthelevelasitstandswithitsfulltimeandtheplayerasstart
 TEST(rulesinput, pausekeysandanykeyorclickgoeson) {
     rulesgame g;
     g.list = {makelevel({"SSSSS", "33333"}, 0, 0, 0)};
-    rulesgame::key(200, VK_P);
-    rulesgame::key(300, VK_RIGHT);  // goes on without a step
-    rulesgame::key(400, VK_SPACE);
+    rulesgame::key(200, vk::p);
+    rulesgame::key(300, vk::right);  // goes on without a step
+    rulesgame::key(400, vk::space);
     plat::headless::mousedown(500, 1, 5, 5);
     plat::headless::mouseup(520, 1, 5, 5);
-    rulesgame::key(600, VK_PAUSE);
-    rulesgame::key(700, VK_RIGHT);
-    rulesgame::key(800, VK_RIGHT);
+    rulesgame::key(600, vk::pause);
+    rulesgame::key(700, vk::right);
+    rulesgame::key(800, vk::right);
     probe p1, p2, p3, p4, p5, p6;
     probeat(250, p1);
     probeat(350, p2);
@@ -127,8 +127,8 @@ TEST(rulesinput, pausekeysandanykeyorclickgoeson) {
 TEST(rulesinput, akeythatisbothamovementkeyandpmovesanddoesnotpause) {
     rulesgame g;
     g.list = {makelevel({"SSS", "333"}, 0, 2, 0)};
-    g.before = [] { keys[0] = VK_P; };
-    rulesgame::key(200, VK_P);
+    g.before = [] { keys[0] = vk::p; };
+    rulesgame::key(200, vk::p);
     probe p;
     probeat(250, p);
     EXPECT_EQ(g.play(300), 0);
@@ -155,10 +155,10 @@ TEST(rulesinput, anunassignedkeycodeofzeronevermoves) {
 TEST(rulesinput, aplayerwhosestartliesofftheboardcannotmove) {
     rulesgame g;
     g.list = {makelevel({"S2S"}, 0, 5, -3)};
-    g.options = {{OPT_MOUSE, 1}};
-    rulesgame::key(200, VK_LEFT);
-    rulesgame::key(300, VK_DOWN);
-    rulesgame::key(400, VK_Z, plat::MOD_CTRL);
+    g.options = {{option::mouse, 1}};
+    rulesgame::key(200, vk::left);
+    rulesgame::key(300, vk::down);
+    rulesgame::key(400, vk::z, plat::MOD_CTRL);
     plat::headless::at(450, [] {
         plat::headless::mousemove(460, originx + 1, originy + 1);
         plat::headless::mousedown(470, 1, originx + 1, originy + 1);
@@ -177,7 +177,7 @@ TEST(rulesinput, aplayerwhosestartliesofftheboardcannotmove) {
 TEST(rulesinput, mousesteeringstepstowardthepointeralongthelongerdistancetiesgoingtoy) {
     rulesgame g;
     g.list = {field()};
-    g.options = {{OPT_MOUSE, 1}};
+    g.options = {{option::mouse, 1}};
     g.before = [] {
         originx = 100;
         originy = 50;
@@ -236,9 +236,9 @@ TEST(rulesinput, extralivescomewitheverylifeeverypointsandundotakesthemback) {
     rulesgame g;
     g.list = {makelevel({"22S"}, 0, 0, 0)};
     g.before = [] { lifeevery = 20; };
-    rulesgame::key(200, VK_RIGHT);
-    rulesgame::key(300, VK_RIGHT);  // 20 points: a life
-    rulesgame::key(400, VK_Z, plat::MOD_CTRL);  // back to 10: the life goes again
+    rulesgame::key(200, vk::right);
+    rulesgame::key(300, vk::right);  // 20 points: a life
+    rulesgame::key(400, vk::z, plat::MOD_CTRL);  // back to 10: the life goes again
     int lives1 = -1, lives2 = -1, lives3 = -1;
     plat::headless::at(250, [&] { lives1 = game.lives; });
     plat::headless::at(350, [&] { lives2 = game.lives; });
@@ -259,8 +259,8 @@ TEST_P(rulesnolifestep, alifestepof0orbelowgrantsnolives) {
     g.list = {makelevel({"22S"}, 0, 0, 0)};
     const int step = GetParam();
     g.before = [step] { lifeevery = step; };
-    rulesgame::key(200, VK_RIGHT);
-    rulesgame::key(300, VK_RIGHT);
+    rulesgame::key(200, vk::right);
+    rulesgame::key(300, vk::right);
     EXPECT_EQ(g.play(400), 0);
     EXPECT_EQ(game.score, 20);
     EXPECT_EQ(game.lives, 3);
@@ -275,8 +275,8 @@ INSTANTIATE_TEST_SUITE_P(rulesinput, rulesnolifestep, testing::Values(0, -5),
 TEST(rulesinput, aheldkeyrepeatsstepsbutateleportstopstherepeat) {
     rulesgame g;
     g.list = {makelevel({"SSSSSSTS.S", "3333333333"}, 0, 0, 0, 9, 0)};
-    plat::headless::keydown(200, VK_RIGHT);
-    plat::headless::keyup(2000, VK_RIGHT);
+    plat::headless::keydown(200, vk::right);
+    plat::headless::keyup(2000, vk::right);
     probe p;
     probeat(1900, p);
     EXPECT_EQ(g.play(2100), 0);

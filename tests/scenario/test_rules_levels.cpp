@@ -19,7 +19,7 @@ tlevel spare() {
 TEST(ruleslevels, solvingcountsthetimebonusupover70paintsandgoesontothenextlevel) {
     rulesgame g;
     g.list = {makelevel({"1S"}, 30, 0, 0), spare()};
-    rulesgame::key(200, VK_RIGHT);
+    rulesgame::key(200, vk::right);
     EXPECT_EQ(g.play(2000), 0);
 
     const int first = g.firstpaintin(200, PLAY_SOLVED);
@@ -45,7 +45,7 @@ TEST(ruleslevels, solvingcountsthetimebonusupover70paintsandgoesontothenextlevel
 TEST(ruleslevels, awormholesweepstheboardandcountsupover180paints) {
     rulesgame g;
     g.list = {makelevel({"1W3", "2.S"}, 30, 0, 0), spare()};
-    rulesgame::key(200, VK_RIGHT);
+    rulesgame::key(200, vk::right);
     EXPECT_EQ(g.play(4000), 0);
 
     const int first = g.firstpaintin(200, PLAY_WORMHOLE);
@@ -76,7 +76,7 @@ TEST(ruleslevels, aboardofmorethan180cellsmakesthewormholelastitssweep) {
     std::vector<std::string> rows(13, std::string(15, 'S'));
     rows[0][1] = 'W';
     g.list = {makelevel(rows, 0, 0, 0), spare()};
-    rulesgame::key(200, VK_RIGHT);
+    rulesgame::key(200, vk::right);
     EXPECT_EQ(g.play(5000), 0);
     const int first = g.firstpaintin(200, PLAY_WORMHOLE);
     ASSERT_GE(first, 0);
@@ -103,7 +103,7 @@ TEST_P(ruleslastblock, leavingthelastblocksolvesorfalls) {
     const lastblockcase& c = GetParam();
     rulesgame g;
     g.list = {makelevel({".1S"}, 0, 1, 0), spare()};
-    g.options = {{OPT_ENDONBLOCK, c.option}};
+    g.options = {{option::endonblock, c.option}};
     rulesgame::key(200, c.vk);
     int state = -1;
     plat::headless::at(205, [&] { state = game.playstate; });
@@ -115,19 +115,19 @@ TEST_P(ruleslastblock, leavingthelastblocksolvesorfalls) {
 // Without the option the departure from the last block solves wherever the
 // step leads; with it only a step onto a block does, and a hole is a fall.
 INSTANTIATE_TEST_SUITE_P(ruleslevels, ruleslastblock,
-                         testing::Values(lastblockcase{"intoahole", 0, VK_LEFT, PLAY_SOLVED, "solved"},
-                                         lastblockcase{"intoaholeonblockonly", 1, VK_LEFT, PLAY_FALLING, "fall"},
-                                         lastblockcase{"offtheboard", 0, VK_UP, PLAY_SOLVED, "solved"},
-                                         lastblockcase{"offtheboardonblockonly", 1, VK_UP, PLAY_FALLING, "fall"},
-                                         lastblockcase{"ontoablock", 0, VK_RIGHT, PLAY_SOLVED, "solved"},
-                                         lastblockcase{"ontoablockonblockonly", 1, VK_RIGHT, PLAY_SOLVED, "solved"}),
+                         testing::Values(lastblockcase{"intoahole", 0, vk::left, PLAY_SOLVED, "solved"},
+                                         lastblockcase{"intoaholeonblockonly", 1, vk::left, PLAY_FALLING, "fall"},
+                                         lastblockcase{"offtheboard", 0, vk::up, PLAY_SOLVED, "solved"},
+                                         lastblockcase{"offtheboardonblockonly", 1, vk::up, PLAY_FALLING, "fall"},
+                                         lastblockcase{"ontoablock", 0, vk::right, PLAY_SOLVED, "solved"},
+                                         lastblockcase{"ontoablockonblockonly", 1, vk::right, PLAY_SOLVED, "solved"}),
                          [](const testing::TestParamInfo<lastblockcase>& info) { return std::string(info.param.name); });
 
 TEST(ruleslevels, alevelwithoutblocksissolvedbythefirststep) {
     rulesgame g;
     g.list = {makelevel({"S.."}, 0, 0, 0), spare()};
-    g.options = {{OPT_ENDONBLOCK, 0}};
-    rulesgame::key(200, VK_RIGHT);  // even into a hole
+    g.options = {{option::endonblock, 0}};
+    rulesgame::key(200, vk::right);  // even into a hole
     int state = -1;
     plat::headless::at(205, [&] { state = game.playstate; });
     EXPECT_EQ(g.play(300), 0);
@@ -137,9 +137,9 @@ TEST(ruleslevels, alevelwithoutblocksissolvedbythefirststep) {
 TEST(ruleslevels, thelastlevelleadsbacktothefirstwiththelapmessagefor420paints) {
     rulesgame g;
     g.list = {makelevel({"1S"}, 0, 0, 0), makelevel({"S1S"}, 0, 0, 0)};
-    rulesgame::key(200, VK_RIGHT);   // solves level 1
-    rulesgame::key(1700, VK_RIGHT);  // onto the 1 of level 2
-    rulesgame::key(1800, VK_RIGHT);  // solves it
+    rulesgame::key(200, vk::right);   // solves level 1
+    rulesgame::key(1700, vk::right);  // onto the 1 of level 2
+    rulesgame::key(1800, vk::right);  // solves it
     EXPECT_EQ(g.play(11000), 0);
 
     int lapstart = -1;
@@ -163,13 +163,13 @@ TEST(ruleslevels, thelastlevelleadsbacktothefirstwiththelapmessagefor420paints) 
 TEST(ruleslevels, withpauseatlevelstartthenextlevelstartspaused) {
     rulesgame g;
     g.list = {makelevel({"1W"}, 0, 0, 0), makelevel({"1S"}, 0, 0, 0), spare()};
-    g.options = {{OPT_PAUSESTART, 1}, {OPT_ENDONBLOCK, 0}};
-    rulesgame::key(150, VK_LEFT + 100);  // goes on
-    rulesgame::key(200, VK_RIGHT);       // the wormhole
+    g.options = {{option::pausestart, 1}, {option::endonblock, 0}};
+    rulesgame::key(150, vk::left + 100);  // goes on
+    rulesgame::key(200, vk::right);       // the wormhole
     int afterwormhole = -1;
     plat::headless::at(3400, [&] { afterwormhole = game.playstate; });
-    rulesgame::key(3500, VK_P);  // goes on
-    rulesgame::key(3600, VK_RIGHT);  // solves
+    rulesgame::key(3500, vk::p);  // goes on
+    rulesgame::key(3600, vk::right);  // solves
     int aftersolved = -1, level = -1;
     plat::headless::at(4900, [&] {
         aftersolved = game.playstate;
@@ -184,8 +184,8 @@ TEST(ruleslevels, withpauseatlevelstartthenextlevelstartspaused) {
 TEST(ruleslevels, ateleporterisusedupandleadstothetarget) {
     rulesgame g;
     g.list = {makelevel({"2TS1"}, 0, 0, 0, 3, 0), spare()};
-    rulesgame::key(200, VK_RIGHT);
-    rulesgame::key(300, VK_Z, plat::MOD_CTRL);  // no undo after a teleport
+    rulesgame::key(200, vk::right);
+    rulesgame::key(300, vk::z, plat::MOD_CTRL);  // no undo after a teleport
     int x = -1, t = -1, blocks = -1, canundo = -1;
     plat::headless::at(400, [&] {
         x = playerpos[0];
@@ -205,7 +205,7 @@ TEST(ruleslevels, ateleporterisusedupandleadstothetarget) {
 TEST(ruleslevels, ateleporterontoaholefallsatthetarget) {
     rulesgame g;
     g.list = {makelevel({"ST.S"}, 0, 0, 0, 2, 0), spare()};
-    rulesgame::key(200, VK_RIGHT);
+    rulesgame::key(200, vk::right);
     int x = -1, t = -1, state = -1;
     plat::headless::at(205, [&] {
         x = playerpos[0];
@@ -223,7 +223,7 @@ TEST(ruleslevels, ateleporterontoaholefallsatthetarget) {
 TEST(ruleslevels, ateleporterleadingtoateleporterusesbothandfalls) {
     rulesgame g;
     g.list = {makelevel({"1TTS"}, 0, 0, 0, 2, 0), spare()};
-    rulesgame::key(200, VK_RIGHT);
+    rulesgame::key(200, vk::right);
     int x = -1, state = -1, blocks = -1;
     plat::headless::at(205, [&] {
         x = playerpos[0];
@@ -242,8 +242,8 @@ TEST(ruleslevels, ateleporterleadingtoateleporterusesbothandfalls) {
 TEST(ruleslevels, achainthatusesthelastblockssolveswithoutthefinishonablockoption) {
     rulesgame g;
     g.list = {makelevel({"1TTS"}, 0, 0, 0, 2, 0), spare()};
-    g.options = {{OPT_ENDONBLOCK, 0}};
-    rulesgame::key(200, VK_RIGHT);
+    g.options = {{option::endonblock, 0}};
+    rulesgame::key(200, vk::right);
     int state = -1;
     plat::headless::at(205, [&] { state = game.playstate; });
     EXPECT_EQ(g.play(300), 0);
@@ -258,8 +258,8 @@ TEST_P(rulesteleportcount, teleporterscountasblocksonlyundertheoption) {
     const int option = GetParam();
     rulesgame g;
     g.list = {makelevel({"1S.T"}, 0, 0, 0), spare()};
-    g.options = {{OPT_TELEPORTERS, option}};
-    rulesgame::key(200, VK_RIGHT);
+    g.options = {{option::teleporters, option}};
+    rulesgame::key(200, vk::right);
     int state = -1, blocks = -1;
     plat::headless::at(205, [&] {
         state = game.playstate;
@@ -278,8 +278,8 @@ INSTANTIATE_TEST_SUITE_P(ruleslevels, rulesteleportcount, testing::Values(1, 0),
 TEST(ruleslevels, adeathpointrestartafterateleportkeepsitusedandtheoldblockcount) {
     rulesgame g;
     g.list = {makelevel({"2T.S"}, 0, 0, 0, 2, 0), spare()};
-    g.options = {{OPT_DEATHPOINT, 1}};
-    rulesgame::key(200, VK_RIGHT);
+    g.options = {{option::deathpoint, 1}};
+    rulesgame::key(200, vk::right);
     EXPECT_EQ(g.play(1500), 0);
     EXPECT_EQ(game.playstate, PLAY_PLAYING);
     EXPECT_EQ(game.lives, 2);
@@ -341,10 +341,10 @@ TEST(ruleslevels, arandomwormholeopensonablockstaysitssecondsandtakestheplayerin
             placedcode = cell(game.wormhole[0], game.wormhole[1]);
             // Walk onto it; on the player's own cell, step off and back on.
             if (placedx == 0) {
-                rulesgame::key(now + 10, VK_RIGHT);
-                rulesgame::key(now + 20, VK_LEFT);
+                rulesgame::key(now + 10, vk::right);
+                rulesgame::key(now + 20, vk::left);
             } else {
-                for (int i = 0; i < placedx; ++i) rulesgame::key(now + 10 * (i + 1), VK_RIGHT);
+                for (int i = 0; i < placedx; ++i) rulesgame::key(now + 10 * (i + 1), vk::right);
             }
         }
     });
@@ -367,8 +367,8 @@ TEST(ruleslevels, arandomwormholeundertheplayertakeshiminonlywhenhestepsbackonev
         game.wormhole[1] = 0;
         game.wormholetime = 5;
     });
-    rulesgame::key(200, VK_RIGHT);  // leaves the 1: a hole now
-    rulesgame::key(300, VK_LEFT);   // back onto the hole under the wormhole
+    rulesgame::key(200, vk::right);  // leaves the 1: a hole now
+    rulesgame::key(300, vk::left);   // back onto the hole under the wormhole
     int standing = -1, stepped = -1, back = -1, code = -1;
     plat::headless::at(190, [&] { standing = game.playstate; });
     plat::headless::at(250, [&] {
