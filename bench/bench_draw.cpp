@@ -99,3 +99,22 @@ void BM_Clear(benchmark::State& state) {
 BENCHMARK(BM_Clear)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// The title screen's flight: one logo frame at 50 times its size, covering
+// the whole canvas.
+void BM_PaintFiftyFoldImage(benchmark::State& state) {
+    scene s;
+    auto logo = ball(64);
+    plat::setscale(50, 50);
+    for (auto _ : state) {
+        plat::cls();
+        plat::drawimage(logo, 400, 300);
+        plat::flip();
+    }
+    plat::setscale(1, 1);
+}
+BENCHMARK(BM_PaintFiftyFoldImage)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

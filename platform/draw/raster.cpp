@@ -310,18 +310,15 @@ int firstpixel(double v, int lo, int hi) {
     return static_cast<int>(p);
 }
 
-// Source coordinate u (texel centres at k + 0.5 lie at u = k) into a left
-// texel and a weight, clamped to the picture's edges.
-inline column sampleat(double u, int size) {
-    if (!(u > 0.0)) return {0, 0};
-    if (u >= size - 1) return {size - 1, 0};
-    int k = static_cast<int>(u);
-    int f = static_cast<int>((u - k) * 256.0 + 0.5);
-    if (f >= 256) {
-        ++k;
-        f = 0;
-    }
-    return {k, static_cast<std::uint16_t>(f)};
+// A 16.16 fixed-point source coordinate u (texel centres k + 0.5 lie at
+// u = k) into a left texel and a weight, clamped to the picture's edges.
+inline column fixedsample(std::int64_t u, int size) {
+    if (u <= 0) return {0, 0};
+    const std::int64_t i = u >> 16;
+    if (i >= size - 1) return {size - 1, 0};
+    const int f = static_cast<int>(((u & 0xFFFF) + 128) >> 8);
+    if (f >= 256) return {static_cast<int>(i) + 1, 0};
+    return {static_cast<int>(i), static_cast<std::uint16_t>(f)};
 }
 
 inline int nearestat(double u, int size) {
@@ -378,26 +375,12 @@ void blitimage(const canvas& c, const std::uint32_t* premul, int w, int h, bool 
         return;
     }
 
-    // Columns in 16.16 fixed point from the first pixel's source position.
-    const double u0 = (X0 + 0.5 - x0) * ix - 0.5;
-    const std::int64_t U0 = std::llround(u0 * 65536.0), dU = std::llround(ix * 65536.0);
+    // Columns and rows in 16.16 fixed point from the first pixel's source position.
+    const std::int64_t U0 = std::llround(((X0 + 0.5 - x0) * ix - 0.5) * 65536.0), dU = std::llround(ix * 65536.0);
+    const std::int64_t V0 = std::llround(((Y0 + 0.5 - y0) * iy - 0.5) * 65536.0), dV = std::llround(iy * 65536.0);
     int lo = w, hi = 0;
     for (int k = 0; k < n; ++k) {
-        const std::int64_t u = U0 + dU * k;
-        column cl{0, 0};
-        if (u > 0) {
-            const std::int64_t i = u >> 16;
-            if (i >= w - 1) {
-                cl.index = w - 1;
-            } else {
-                cl.index = static_cast<int>(i);
-                const int f = static_cast<int>(((u & 0xFFFF) + 128) >> 8);
-                if (f >= 256)
-                    ++cl.index;
-                else
-                    cl.w = static_cast<std::uint16_t>(f);
-            }
-        }
+        const column cl = fixedsample(U0 + dU * k, w);
         sc.cols[k] = cl;
         lo = std::min(lo, cl.index);
         hi = std::max(hi, cl.index);
@@ -423,7 +406,7 @@ void blitimage(const canvas& c, const std::uint32_t* premul, int w, int h, bool 
     const bool wide = hasavx2();
 #endif
     for (int y = Y0; y < Y1; ++y) {
-        const column r = sampleat((y + 0.5 - y0) * iy - 0.5, h);
+        const column r = fixedsample(V0 + dV * (y - Y0), h);
         const std::uint32_t* top = premul + static_cast<std::size_t>(r.index) * pitch + lo;
         std::uint32_t* d = c.pixels + static_cast<std::size_t>(y) * c.pitch + X0;
         std::uint64_t* v = sc.vrow16.data();
@@ -441,7 +424,7 @@ void blitimage(const canvas& c, const std::uint32_t* premul, int w, int h, bool 
 #else
     sc.vrow.resize(static_cast<std::size_t>(span));
     for (int y = Y0; y < Y1; ++y) {
-        const column r = sampleat((y + 0.5 - y0) * iy - 0.5, h);
+        const column r = fixedsample(V0 + dV * (y - Y0), h);
         const std::uint32_t* top = premul + static_cast<std::size_t>(r.index) * pitch + lo;
         const std::uint32_t* v = top;
         if (r.w != 0) {
