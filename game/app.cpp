@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "board.h"
 #include "game.h"
 #include "platform/core.h"
 #include "platform/draw.h"
 #include "platform/gui.h"
+#include "resources.h"
 
 int screenstate = SCREEN_TITLE;
 tappwindow mainwindow;
@@ -57,11 +59,16 @@ void createinputandfont() {
 }
 
 // Images, sizes, colours, sounds, keys, sky, levels and high scores.
-void loadresources() {}
+void loadresources() {
+    loadimages();
+}
 
 // The screen objects, the start files (level, configuration), the language,
 // the working level and the title screen.
-void createscreens() {}
+void createscreens() {
+    // Until a language is applied here, the status bar is laid out for empty texts.
+    layouthud();
+}
 
 void showwindow() {
     mainwindow.show();
@@ -158,8 +165,8 @@ void paintframe() {
 void paintscreen() {
     switch (screenstate) {
     case SCREEN_PLAY:
-        // Until the play picture is drawn, a paint still advances the game's animations.
-        game.framestep();
+        game.draw();
+        game.drawlogos();
         break;
     default:
         break;
@@ -201,4 +208,7 @@ void languagecommand(int) {}
 
 void editorcommand(int) {}
 
-void windowresized() {}
+void windowresized() {
+    centreboard();
+    layouthud();
+}

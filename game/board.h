@@ -1,13 +1,21 @@
-// Placement of the working level's board on the canvas.
+// Where the working level's board lies on the canvas, and where the columns
+// of the status bar begin.
+//
+// Cell (x, y) of the working level has its top-left corner at
+// (originx + x * cellwidth, originy + y * cellheight).
 #pragma once
 
-// Canvas pixels: the top-left corner of cell (0, 0), and the pitch of the
-// cells (the player image's size plus 1, set at start-up).
-extern int originx;
+extern int originx;  // top-left corner of cell (0, 0)
 extern int originy;
-extern int cellwidth;
-extern int cellheight;
+extern int cellwidth;   // the pitch of the cells: the player image's width + 1
+extern int cellheight;  // and its height + 1 (set at start-up)
 
-// Centres the board of the working level in the play area. Called whenever a
-// level is copied or read and after the window changes size.
+// Centres the board of the working level in the play area above the status
+// bar. Called whenever a level is copied or read and after the window
+// changes size.
 void centreboard();
+
+// Places the three status-bar columns: score at 150, time far enough left of
+// the right edge for its label and three more wide characters, level midway.
+// Called after the window changes size and after the texts change.
+void layouthud();

@@ -74,6 +74,10 @@ public:
     int wormholedone();
     int solveddone();
     int gameover();
+    // The two small logos at half size in the top-left corner.
+    int drawlogos();
+    // The play picture of one frame; runs the frame step in between.
+    int draw();
 
     // The frame step: advances the animation of the current play state by one
     // frame and ends it when it has run its course. tgame.draw runs it on every

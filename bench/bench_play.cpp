@@ -1,0 +1,71 @@
+// Time of one paint of the play screen with a full 12 x 12 board, at the
+// game's 800 x 600 and at 1920 x 1080.
+#include <benchmark/benchmark.h>
+
+#include "app.h"
+#include "board.h"
+#include "editor.h"
+#include "game.h"
+#include "level.h"
+#include "platform/draw.h"
+
+namespace {
+
+// The game's start-up, once per benchmark program (another benchmark may
+// have run it already).
+bool started() {
+    static const int result = [] {
+        if (mainwindow.gadget != nullptr) return 0;
+        char arg0[] = "benchmarks";
+        char* argv[] = {arg0, nullptr};
+        return startgame(1, argv);
+    }();
+    return result == 0;
+}
+
+// A 12 x 12 board with a piece on every cell, every kind of cell present.
+tlevel fullboard() {
+    tlevel l;
+    const int codes[] = {1, 2, 3, CELL_SAFE, CELL_TELEPORTER, CELL_WORMHOLE};
+    for (int x = 0; x < l.width(); ++x)
+        for (int y = 0; y < l.height(); ++y) l.cells[x][y] = codes[(x + y) % 6];
+    l.start[0] = 5;
+    l.start[1] = 5;
+    return l;
+}
+
+void paintplay(benchmark::State& state) {
+    if (!started()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    plat::surface* previous = plat::currenttarget();
+    const tcanvasview saved = maincanvas;
+    plat::surface* surface = plat::createsurface(w, h);
+    plat::settarget(surface);
+    plat::setviewport(0, 0, w, h);
+    maincanvas.width = w;
+    maincanvas.height = h;
+    maincanvas.centrex = w / 2;
+    maincanvas.centrey = h / 2;
+
+    levels.assign(1, fullboard());
+    copylevel(editor.worklevel, levels[0]);
+    game.newgame();
+    layouthud();
+    screenstate = SCREEN_PLAY;
+    for (auto _ : state) paintframe();
+    screenstate = SCREEN_TITLE;
+
+    maincanvas = saved;
+    plat::settarget(previous);
+    plat::setviewport(0, 0, maincanvas.width, maincanvas.height);
+    plat::freesurface(surface);
+    centreboard();
+    layouthud();
+}
+
+}  // namespace
+
+BENCHMARK(paintplay)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);

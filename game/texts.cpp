@@ -1,0 +1,3 @@
+#include "texts.h"
+
+std::array<std::string, textcount> texts;

@@ -1,0 +1,576 @@
+// The play screen as the player sees it: the game runs for real on the
+// headless backend, a level and a play state are set up in-process once the
+// start-up is done, and the back buffer is read after the paints.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app.h"
+#include "board.h"
+#include "editor.h"
+#include "game.h"
+#include "level.h"
+#include "platform/draw.h"
+#include "platform/headless.h"
+#include "resources.h"
+#include "scenario.h"
+#include "texts.h"
+
+namespace {
+
+using rgb = std::array<int, 3>;
+
+constexpr int SETUPMS = 300;  // the start-up is long done by then
+
+rgb pixel(int x, int y) {
+    rgb c{};
+    plat::readpixel(x, y, c[0], c[1], c[2]);
+    return c;
+}
+
+bool lit(int x, int y) { return pixel(x, y) != rgb{0, 0, 0}; }
+
+// Pixel (ix, iy) of an image as drawn on black at scale 1, tinted.
+rgb imagecolour(const plat::imageref& img, int ix, int iy, rgb tint = {255, 255, 255}) {
+    const std::uint8_t* p = plat::imagepixels(img, 0) + (iy * plat::imagewidth(img) + ix) * 4;
+    rgb c{};
+    for (int k = 0; k < 3; ++k) c[k] = p[k] * p[3] / 255 * tint[k] / 255;
+    return c;
+}
+
+bool near(rgb a, rgb b, int tolerance) {
+    for (int k = 0; k < 3; ++k)
+        if (std::abs(a[k] - b[k]) > tolerance) return false;
+    return true;
+}
+
+std::string show(rgb c) {
+    return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ")";
+}
+
+// Width of the unbroken run of lit pixels on row y through x (0 when x is dark).
+int litrun(int x, int y) {
+    if (!lit(x, y)) return 0;
+    int left = x, right = x;
+    while (left > 0 && lit(left - 1, y)) --left;
+    while (right < maincanvas.width - 1 && lit(right + 1, y)) ++right;
+    return right - left + 1;
+}
+
+// The screen position of the centre pixel of cell (x, y).
+int cellcx(int x) { return originx + x * cellwidth + 15; }
+int cellcy(int y) { return originy + y * cellheight + 15; }
+
+// The width of the player piece's row through its centre at scale 1.
+int piecerow() {
+    const std::uint8_t* p = plat::imagepixels(playerimage, 0);
+    const int w = plat::imagewidth(playerimage), row = plat::imageheight(playerimage) / 2;
+    int n = 0;
+    for (int x = 0; x < w; ++x) n += p[(row * w + x) * 4 + 3] != 0;
+    return n;
+}
+
+// The level becomes the only level of the list and the working level, a new
+// game starts on it and the play screen is shown.
+void startplay(const tlevel& l) {
+    levels.assign(1, l);
+    copylevel(editor.worklevel, levels[0]);
+    game.newgame();
+    screenstate = SCREEN_PLAY;
+}
+
+// Runs check after every paint from the next one on.
+void afterpaints(std::function<void()> check) {
+    const int from = plat::presentcount();
+    auto seen = std::make_shared<int>(from);
+    plat::headless::onpump([seen, check] {
+        const int n = plat::presentcount();
+        if (n == *seen) return;
+        *seen = n;
+        check();
+    });
+}
+
+void stopchecks() {
+    plat::headless::onpump(nullptr);
+}
+
+// The lit box of the pixels in a rectangle; empty (x0 > x1) when none is lit.
+struct box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    bool empty() const { return x0 > x1; }
+};
+
+box litbox(int left, int top, int right, int bottom) {
+    box b;
+    for (int y = std::max(top, 0); y < std::min(bottom, maincanvas.height); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, maincanvas.width); ++x)
+            if (lit(x, y)) {
+                b.x0 = std::min(b.x0, x);
+                b.y0 = std::min(b.y0, y);
+                b.x1 = std::max(b.x1, x);
+                b.y1 = std::max(b.y1, y);
+            }
+    return b;
+}
+
+// The lit box of a text drawn with the game's font at (0, 0), unscaled.
+box textbox(const std::string& text) {
+    plat::surface* back = plat::currenttarget();
+    plat::surface* scratch = plat::createsurface(mainfont.textwidth(text) + 4, mainfont.maxheight + 4);
+    plat::settarget(scratch);
+    plat::cls();
+    mainfont.draw(text, 0, 0);
+    box b;
+    for (int y = 0; y < plat::graphicsheight(); ++y)
+        for (int x = 0; x < plat::graphicswidth(); ++x)
+            if (lit(x, y)) {
+                b.x0 = std::min(b.x0, x);
+                b.y0 = std::min(b.y0, y);
+                b.x1 = std::max(b.x1, x);
+                b.y1 = std::max(b.y1, y);
+            }
+    plat::settarget(back);
+    plat::freesurface(scratch);
+    return b;
+}
+
+int barline() { return maincanvas.height - hudheight + 10; }
+
+}  // namespace
+
+TEST(playdrawing, boardcellsstandattheiroriginandpitch) {
+    scenario run;
+    bool checked = false;
+    plat::headless::at(SETUPMS, [] {
+        tlevel l;
+        const int codes[] = {1, 2, 3, CELL_SAFE, CELL_TELEPORTER, CELL_WORMHOLE};
+        for (int i = 0; i < 6; ++i) l.cells[static_cast<std::size_t>(2 * i)][static_cast<std::size_t>(i + 1)] = codes[i];
+        l.cells[11][11] = 1;
+        l.cells[0][11] = 7;  // a code without an image
+        l.start[0] = 11;
+        l.start[1] = 0;
+        startplay(l);
+        // A random wormhole is drawn over whatever its cell holds, a hole too.
+        game.wormholetime = 5;
+        game.wormhole[0] = 3;
+        game.wormhole[1] = 9;
+    });
+    plat::headless::at(SETUPMS + 100, [&checked] {
+        checked = true;
+        EXPECT_EQ(cellwidth, plat::imagewidth(playerimage) + 1);
+        EXPECT_EQ(cellheight, plat::imageheight(playerimage) + 1);
+        EXPECT_EQ(hudheight, std::max(mainfont.maxheight, plat::imageheight(playerimage)) + 20);
+        // A 12 x 12 board centred above the status bar.
+        EXPECT_EQ(originx, static_cast<int>(maincanvas.centrex - 6.0 * cellwidth));
+        EXPECT_EQ(originy, static_cast<int>(maincanvas.centrey - 6.0 * cellheight - hudheight / 2));
+
+        // Each piece image at its cell, checked at two of its pixels.
+        for (int i = 0; i < 6; ++i) {
+            const int x = originx + 2 * i * cellwidth, y = originy + (i + 1) * cellheight;
+            for (auto [ix, iy] : {std::array<int, 2>{15, 2}, std::array<int, 2>{3, 3}}) {
+                const rgb want = imagecolour(pieceimages[static_cast<std::size_t>(i)], ix, iy);
+                EXPECT_TRUE(near(pixel(x + ix, y + iy), want, 2))
+                    << "piece " << i << " at " << ix << "," << iy << ": " << show(pixel(x + ix, y + iy))
+                    << " want " << show(want);
+            }
+        }
+        EXPECT_TRUE(near(pixel(cellcx(11), originy + 11 * cellheight + 2), imagecolour(pieceimages[0], 15, 2), 2));
+        EXPECT_FALSE(lit(cellcx(0), cellcy(11)));  // code 7 draws nothing
+        EXPECT_FALSE(lit(cellcx(4), cellcy(4)));   // a hole
+        // The random wormhole over a hole.
+        EXPECT_TRUE(near(pixel(originx + 3 * cellwidth + 15, originy + 9 * cellheight + 2),
+                         imagecolour(pieceimages[5], 15, 2), 2));
+        // The player on the start cell.
+        EXPECT_TRUE(near(pixel(cellcx(11), cellcy(0)), imagecolour(playerimage, 15, 15), 2));
+        // The lives icon on the status bar line.
+        EXPECT_TRUE(near(pixel(10 + 15, barline() + 15), imagecolour(playerimage, 15, 15), 2));
+    });
+    EXPECT_EQ(run.run(SETUPMS + 200), 0);
+    EXPECT_TRUE(checked);
+}
+
+TEST(playdrawing, thepieceshrinksduringafallthenstandsonthestart) {
+    scenario run;
+    struct frame {
+        int countdown, state, run, startrun;
+    };
+    std::vector<frame> frames;
+    plat::headless::at(SETUPMS, [&frames] {
+        tlevel l;  // holes only; start at (0, 0)
+        startplay(l);
+        playerpos[0] = 5;
+        playerpos[1] = 5;
+        game.playstate = PLAY_FALLING;
+        game.countdown = 50;
+        afterpaints([&frames] {
+            frames.push_back({game.countdown, game.playstate, litrun(cellcx(5), cellcy(5)),
+                              litrun(cellcx(0), cellcy(0))});
+            if (frames.size() == 52) stopchecks();
+        });
+    });
+    EXPECT_EQ(run.run(SETUPMS + 2000), 0);
+    ASSERT_EQ(frames.size(), 52u);
+    const int full = piecerow();
+    for (int k = 0; k < 49; ++k) {
+        const frame& f = frames[static_cast<std::size_t>(k)];
+        EXPECT_EQ(f.countdown, 49 - k);
+        EXPECT_EQ(f.state, PLAY_FALLING);
+        EXPECT_NEAR(f.run, full * f.countdown / 50.0, 2.5) << "countdown " << f.countdown;
+        EXPECT_EQ(f.startrun, 0);
+    }
+    // The 50th frame ends the fall: nothing is left of the piece, a life is gone
+    // and the level starts again with the player on its start.
+    EXPECT_EQ(frames[49].state, PLAY_PLAYING);
+    EXPECT_EQ(frames[49].run, 0);
+    EXPECT_EQ(game.lives, 2);
+    EXPECT_EQ(frames[50].run, 0);
+    EXPECT_NEAR(frames[50].startrun, full, 1);
+}
+
+TEST(playdrawing, thepiecegrowswhensolved) {
+    scenario run;
+    std::vector<std::array<int, 2>> frames;  // countdown, run
+    plat::headless::at(SETUPMS, [&frames] {
+        tlevel l;
+        l.cells[5][5] = CELL_SAFE;
+        l.start[0] = 5;
+        l.start[1] = 5;
+        startplay(l);
+        game.playstate = PLAY_SOLVED;
+        game.countdown = 70;
+        game.shownscore = game.score;
+        afterpaints([&frames] {
+            frames.push_back({game.countdown, litrun(cellcx(5), cellcy(5))});
+            if (frames.size() == 70) stopchecks();
+        });
+    });
+    EXPECT_EQ(run.run(SETUPMS + 2000), 0);
+    ASSERT_EQ(frames.size(), 70u);
+    const int full = piecerow();
+    for (std::size_t k = 0; k + 1 < frames.size(); ++k) {
+        const double a = 5.0 - (4 * frames[k][0]) / 70.0;
+        EXPECT_EQ(frames[k][0], 69 - static_cast<int>(k));
+        EXPECT_NEAR(frames[k][1], full * a, 2.0 + a) << "countdown " << frames[k][0];
+    }
+    EXPECT_GT(frames[68][1], 4 * full);
+    // The last frame ends the level and the game goes on with the next one.
+    EXPECT_EQ(game.playstate, PLAY_PLAYING);
+}
+
+TEST(playdrawing, thewormholesweepclearstheboardunderatintedpiece) {
+    scenario run;
+    struct frame {
+        int ticks, sweepdone;
+        rgb centre;
+        bool cleared, kept;  // the cell swept last is dark, the next one still drawn
+    };
+    std::vector<frame> frames;
+    plat::headless::at(SETUPMS, [&frames] {
+        tlevel l;
+        for (auto& column : l.cells) std::fill(column.begin(), column.end(), 1);
+        l.cells[5][5] = CELL_WORMHOLE;
+        l.start[0] = 5;
+        l.start[1] = 5;
+        startplay(l);
+        game.playstate = PLAY_WORMHOLE;
+        game.countdown = 180;
+        game.shownscore = game.score;
+        game.sweepx = 11;
+        game.sweepy = 11;
+        game.sweepdone = 0;
+        afterpaints([&frames] {
+            // Frame k (from 1) draws the board before its sweep step: the
+            // last k - 1 cells in reading order are gone.
+            const int k = static_cast<int>(frames.size()) + 1;
+            const int swept = 145 - k, next = swept - 1;
+            frame f{frametimer->ticks(), game.sweepdone, pixel(cellcx(5), cellcy(5)), true, true};
+            if (swept < 144 && swept != 65)
+                f.cleared = !lit(originx + (swept % 12) * cellwidth + 15, originy + (swept / 12) * cellheight + 2);
+            if (next != 65)
+                f.kept = near(pixel(originx + (next % 12) * cellwidth + 15, originy + (next / 12) * cellheight + 2),
+                              imagecolour(pieceimages[0], 15, 2), 2);
+            frames.push_back(f);
+            if (frames.size() == 100) stopchecks();
+        });
+    });
+    EXPECT_EQ(run.run(SETUPMS + 3000), 0);
+    ASSERT_EQ(frames.size(), 100u);
+
+    // The colour cycles with the frame timer; the strongest channel is 255.
+    auto tint = [](int t) {
+        const double d = 3.14159265358979323846 / 180.0;
+        int c[3] = {static_cast<int>(256 * std::sin((5.0 * t + 20) * d)), static_cast<int>(256 * std::cos(4.0 * t * d)),
+                    static_cast<int>(256 * std::sin((3.0 * t + 75) * d))};
+        const int lift = 255 - std::max({c[0], c[1], c[2]});
+        rgb out;
+        for (int k = 0; k < 3; ++k) out[k] = std::clamp(c[k] + lift, 0, 255);
+        return out;
+    };
+    std::vector<rgb> seen;
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        const frame& f = frames[k];
+        EXPECT_TRUE(f.cleared) << "frame " << k + 1;
+        EXPECT_TRUE(f.kept) << "frame " << k + 1;
+        EXPECT_EQ(f.sweepdone, 0);
+        const bool now = near(f.centre, imagecolour(playerimage, 15, 15, tint(f.ticks)), 3);
+        const bool before = near(f.centre, imagecolour(playerimage, 15, 15, tint(f.ticks - 1)), 3);
+        EXPECT_TRUE(now || before) << "frame " << k + 1 << ": " << show(f.centre) << " want "
+                                   << show(imagecolour(playerimage, 15, 15, tint(f.ticks)));
+        if (std::find(seen.begin(), seen.end(), f.centre) == seen.end()) seen.push_back(f.centre);
+    }
+    EXPECT_GT(seen.size(), 20u);
+}
+
+TEST(playdrawing, pauseandgameovertextsstandabovethecentreattwicethesize) {
+    scenario run;
+    struct result {
+        box drawn, text;
+        bool piecedrawn;
+    };
+    std::vector<result> results;
+    auto check = [&results] {
+        const std::string& text = game.playstate == PLAY_PAUSED ? texts[TEXT_PAUSE] : texts[TEXT_GAMEOVER];
+        const int tw = mainfont.textwidth(text);
+        const int x = maincanvas.centrex - tw, y = maincanvas.centrey - hudheight;
+        results.push_back({litbox(x - 10, y - 10, x + 2 * tw + 10, y + 2 * mainfont.maxheight + 10), textbox(text),
+                           lit(cellcx(0), cellcy(0))});
+    };
+    plat::headless::at(SETUPMS, [] {
+        texts[TEXT_PAUSE] = "Paused";
+        texts[TEXT_GAMEOVER] = "All over now";
+        startplay(tlevel{});
+        game.playstate = PLAY_PAUSED;
+    });
+    plat::headless::at(SETUPMS + 100, [&check] {
+        check();
+        game.playstate = PLAY_GAMEOVER;
+        game.countdown = 1800;
+    });
+    plat::headless::at(SETUPMS + 200, [&check] { check(); });
+    EXPECT_EQ(run.run(SETUPMS + 300), 0);
+    ASSERT_EQ(results.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const result& r = results[i];
+        const std::string& text = i == 0 ? texts[TEXT_PAUSE] : texts[TEXT_GAMEOVER];
+        const int x = maincanvas.centrex - mainfont.textwidth(text), y = maincanvas.centrey - hudheight;
+        ASSERT_FALSE(r.drawn.empty()) << text;
+        // Every lit pixel of the plain text lands twice as far from the text's
+        // corner; the smoothing of the magnified glyphs may add a pixel.
+        EXPECT_NEAR(r.drawn.x0, x + 2 * r.text.x0, 1) << text;
+        EXPECT_NEAR(r.drawn.x1, x + 2 * r.text.x1 + 1, 1) << text;
+        EXPECT_NEAR(r.drawn.y0, y + 2 * r.text.y0, 1) << text;
+        EXPECT_NEAR(r.drawn.y1, y + 2 * r.text.y1 + 1, 1) << text;
+    }
+    EXPECT_TRUE(results[0].piecedrawn);   // paused: the piece stays
+    EXPECT_FALSE(results[1].piecedrawn);  // game over: no piece
+    // The scale is back to 1 for what follows.
+    float sx = 0, sy = 0;
+    plat::getscale(sx, sy);
+    EXPECT_EQ(sx, 1.0f);
+    EXPECT_EQ(sy, 1.0f);
+}
+
+TEST(playdrawing, alongertimelabelmovesthetimecolumnleft) {
+    scenario run;
+    struct snapshot {
+        int hud1, hud2;
+        box level, time;
+        box leveltext, timetext;  // the same texts drawn alone at (0, 0)
+    };
+    std::vector<snapshot> shots;
+    auto take = [&shots] {
+        const int bar = barline();
+        const std::string time = texts[TEXT_TIME] + (levels[0].time != 0 ? std::to_string(editor.worklevel.time) : "-");
+        shots.push_back({hudx[1], hudx[2], litbox(hudx[1] - 5, bar - 2, hudx[1] + 60, bar + mainfont.maxheight + 2),
+                         litbox(hudx[2] - 5, bar - 2, maincanvas.width, bar + mainfont.maxheight + 2),
+                         textbox(texts[TEXT_LEVEL] + "1/1"), textbox(time)});
+    };
+    plat::headless::at(SETUPMS, [] {
+        texts[TEXT_TIME] = "T";
+        layouthud();
+        startplay(tlevel{});
+    });
+    plat::headless::at(SETUPMS + 100, [&take] {
+        take();
+        // A longer label, laid out again as a change of language does.
+        texts[TEXT_TIME] = "Time left:";
+        layouthud();
+    });
+    plat::headless::at(SETUPMS + 200, [&take] {
+        take();
+        // A level without a time limit shows the label and "-".
+        levels[0].time = 0;
+    });
+    plat::headless::at(SETUPMS + 300, [&take] { take(); });
+    EXPECT_EQ(run.run(SETUPMS + 400), 0);
+    ASSERT_EQ(shots.size(), 3u);
+
+    EXPECT_EQ(hudx[0], 150);
+    EXPECT_EQ(shots[0].hud2, maincanvas.width - mainfont.maxwidth * (1 + 3));
+    EXPECT_EQ(shots[1].hud2, maincanvas.width - mainfont.maxwidth * (10 + 3));
+    for (const snapshot& s : shots) EXPECT_EQ(s.hud1, 150 + (s.hud2 - 150) / 2);
+    EXPECT_LT(shots[1].hud2, shots[0].hud2);
+    EXPECT_LT(shots[1].hud1, shots[0].hud1);
+
+    // Each item is drawn with its pen at its column, on the bar line.
+    for (const snapshot& s : shots) {
+        ASSERT_FALSE(s.time.empty());
+        ASSERT_FALSE(s.level.empty());
+        EXPECT_EQ(s.time.x0, s.hud2 + s.timetext.x0);
+        EXPECT_EQ(s.time.x1, s.hud2 + s.timetext.x1);
+        EXPECT_EQ(s.time.y0, barline() + s.timetext.y0);
+        EXPECT_EQ(s.level.x0, s.hud1 + s.leveltext.x0);
+        EXPECT_EQ(s.level.x1, s.hud1 + s.leveltext.x1);
+    }
+    // Without a time limit the label is followed by "-".
+    const box label = textbox("Time left:"), unlimited = textbox("Time left:-");
+    EXPECT_EQ(shots[2].time.x1 - shots[2].time.x0, unlimited.x1 - unlimited.x0);
+    EXPECT_GT(unlimited.x1, label.x1);
+}
+
+TEST(playdrawing, thelapmessageshowsfor420paints) {
+    scenario run;
+    std::vector<int> shown;  // per paint: 1 when the message area matched the message
+    std::string message;
+    plat::headless::at(SETUPMS, [&shown, &message] {
+        texts[TEXT_LAP] = "Lap %1 done, %1!";
+        startplay(tlevel{});
+        game.lap = 1;
+        game.lapmsg = 0;
+        message = "Lap 1 done, 1!";
+        afterpaints([&shown, &message] {
+            const int tw = mainfont.textwidth(message);
+            const int x = maincanvas.centrex - tw / 2;
+            const box drawn = litbox(maincanvas.centrex - 200, 50, maincanvas.centrex + 200, 50 + mainfont.maxheight);
+            const box text = textbox(message);
+            const bool match = !drawn.empty() && drawn.x0 == x + text.x0 && drawn.x1 == x + text.x1 &&
+                               drawn.y0 == 50 + text.y0 && drawn.y1 == 50 + text.y1;
+            shown.push_back(match ? 1 : drawn.empty() ? 0 : -1);
+            if (shown.size() == 430) stopchecks();
+        });
+    });
+    EXPECT_EQ(run.run(SETUPMS + 9000), 0);
+    ASSERT_EQ(shown.size(), 430u);
+    for (std::size_t k = 0; k < shown.size(); ++k) EXPECT_EQ(shown[k], k < 420 ? 1 : 0) << "paint " << k + 1;
+    EXPECT_EQ(game.lapmsg, 420);
+}
+
+TEST(playdrawing, aresizedcanvasrecentrestheboard) {
+    scenario run;
+    std::array<int, 4> before{}, after{};
+    bool cellshown = false;
+    plat::headless::at(SETUPMS, [] {
+        tlevel l;
+        l.cells[0][0] = 2;
+        l.start[0] = 11;
+        l.start[1] = 11;
+        startplay(l);
+    });
+    plat::headless::at(SETUPMS + 100, [&before] { before = {originx, originy, hudx[1], hudx[2]}; });
+    plat::headless::resizewindow(SETUPMS + 150, 1024, 768);
+    plat::headless::at(SETUPMS + 300, [&after, &cellshown] {
+        after = {originx, originy, hudx[1], hudx[2]};
+        cellshown = near(pixel(originx + 15, originy + 2), imagecolour(pieceimages[1], 15, 2), 2);
+    });
+    EXPECT_EQ(run.run(SETUPMS + 400), 0);
+    EXPECT_EQ(before[0], 400 - 6 * cellwidth);
+    EXPECT_EQ(before[1], 300 - 6 * cellheight - hudheight / 2);
+    ASSERT_EQ(maincanvas.width, 1024);
+    ASSERT_EQ(maincanvas.height, 768);
+    EXPECT_EQ(after[0], 512 - 6 * cellwidth);
+    EXPECT_EQ(after[1], 384 - 6 * cellheight - hudheight / 2);
+    EXPECT_EQ(after[3], 1024 - mainfont.maxwidth * 3);
+    EXPECT_EQ(after[2], 150 + (after[3] - 150) / 2);
+    EXPECT_TRUE(cellshown);
+}
+
+TEST(playdrawing, thelogosstandathalfsizeinthetopleftcorner) {
+    scenario run;
+    std::vector<std::array<rgb, 2>> seen;  // drawn, wanted
+    plat::headless::at(SETUPMS, [] { startplay(tlevel{}); });
+    plat::headless::at(SETUPMS + 100, [&seen] {
+        // At half size each screen pixel shows the mean of a 2 x 2 block of
+        // the logo, the block's corner twice as far from the logo's corner.
+        const double bx = plat::imagewidth(logovaxo) / 4 + 10 - (plat::imagewidth(logobrisko) / 2) * 0.5;
+        const double by = plat::imageheight(logovaxostrip) / 2 + 10;
+        for (auto [img, x0, y0] : {std::tuple{logovaxo, 10.0, 10.0}, std::tuple{logobrisko, bx, by}}) {
+            ASSERT_EQ(x0, std::floor(x0));
+            const int w = plat::imagewidth(img), h = plat::imageheight(img);
+            const std::uint8_t* px = plat::imagepixels(img, 0);
+            int found = 0;
+            for (int j = 0; j + 1 < h && found < 20; j += 2)
+                for (int i = 0; i + 1 < w && found < 20; i += 2) {
+                    int sum[3] = {0, 0, 0}, lo = 255, hi = 0;
+                    bool opaque = true;
+                    for (int dy = 0; dy < 2; ++dy)
+                        for (int dx = 0; dx < 2; ++dx) {
+                            const std::uint8_t* p = px + ((j + dy) * w + i + dx) * 4;
+                            opaque = opaque && p[3] == 255;
+                            for (int k = 0; k < 3; ++k) sum[k] += p[k];
+                            lo = std::min<int>(lo, p[1]);
+                            hi = std::max<int>(hi, p[1]);
+                        }
+                    if (!opaque || hi - lo > 40) continue;
+                    seen.push_back({pixel(static_cast<int>(x0) + i / 2, static_cast<int>(y0) + j / 2),
+                                    rgb{sum[0] / 4, sum[1] / 4, sum[2] / 4}});
+                    ++found;
+                }
+            EXPECT_EQ(found, 20);
+        }
+    });
+    EXPECT_EQ(run.run(SETUPMS + 200), 0);
+    ASSERT_EQ(seen.size(), 40u);
+    for (const auto& s : seen) EXPECT_TRUE(near(s[0], s[1], 4)) << show(s[0]) << " want " << show(s[1]);
+}
+
+TEST(playdrawing, theeditorshowsmarkersandafaintpiece) {
+    scenario run;
+    rgb faint{}, solid{};
+    box start, target;
+    plat::headless::at(SETUPMS, [&] {
+        tlevel l;
+        l.start[0] = 2;
+        l.start[1] = 3;
+        l.target[0] = 7;
+        l.target[1] = 8;
+        startplay(l);
+        playerpos[0] = 5;
+        playerpos[1] = 5;
+        // The editor's own drawing comes with the editor; here the play
+        // picture is drawn as the editor screen asks for it.
+        screenstate = SCREEN_EDITOR;
+        plat::cls();
+        game.draw();
+        faint = pixel(cellcx(5), cellcy(5));
+        start = litbox(originx + 2 * cellwidth - 2, originy + 3 * cellheight - 2, originx + 3 * cellwidth,
+                       originy + 4 * cellheight);
+        target = litbox(originx + 7 * cellwidth - 2, originy + 8 * cellheight - 2, originx + 8 * cellwidth + 10,
+                        originy + 9 * cellheight);
+        editor.walkmode = 1;
+        plat::cls();
+        game.draw();
+        solid = pixel(cellcx(5), cellcy(5));
+        editor.walkmode = 0;
+        screenstate = SCREEN_TITLE;
+    });
+    EXPECT_EQ(run.run(SETUPMS + 100), 0);
+    const rgb full = imagecolour(playerimage, 15, 15);
+    EXPECT_TRUE(near(solid, full, 2)) << show(solid);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(faint[k], full[k] * 0.6, 3) << show(faint);
+    const box x = textbox("X"), w = textbox("W");
+    ASSERT_FALSE(start.empty());
+    ASSERT_FALSE(target.empty());
+    EXPECT_EQ(start.x0, originx + 2 * cellwidth + x.x0);
+    EXPECT_EQ(start.y0, originy + 3 * cellheight + x.y0);
+    EXPECT_EQ(target.x0, originx + 7 * cellwidth + 10 + w.x0);
+    EXPECT_EQ(target.y0, originy + 8 * cellheight + w.y0);
+}
