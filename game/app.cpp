@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "board.h"
+#include "config.h"
 #include "game.h"
+#include "menus.h"
 #include "platform/core.h"
 #include "platform/draw.h"
 #include "platform/gui.h"
@@ -41,6 +43,7 @@ void createwindowandcanvas() {
 // The menu bar with its items and hot keys comes first; then Alt+X, the same
 // window-close event as the close box, taken before any screen sees the key.
 void createmenus() {
+    createmainmenu();
     plat::event close;
     close.id = plat::EV_WINDOWCLOSE;
     close.source = mainwindow.gadget;
@@ -81,7 +84,9 @@ void starttimers() {
 }
 
 // Writes what the game keeps between runs.
-void savestate() {}
+void savestate() {
+    saveconfig();
+}
 
 // ---------------------------------------------------------------- pass steps
 
@@ -202,7 +207,9 @@ void screenpass() {
     }
 }
 
-void dispatchcommand(int) {}
+void dispatchcommand(int tag) {
+    runcommand(tag);
+}
 
 void languagecommand(int) {}
 

@@ -1,0 +1,225 @@
+// The real game program under a virtual X server of its own, driven with
+// xdotool: its menu bar, its hot keys, a screenshot and the end with Esc.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include <gdk/gdk.h>
+#include <gtest/gtest.h>
+
+#include "platform/draw.h"
+
+namespace {
+
+using clock_t_ = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+const char* const gametitle = "Vaxo Brisko 1.0c by Halvek";
+
+std::string sh(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[512];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// An Xvfb for this test alone, so tests running side by side never share the
+// keyboard focus.
+class xvfb {
+public:
+    // Empty when the server runs and DISPLAY names it, else the reason.
+    std::string start() {
+        if (access("/usr/bin/Xvfb", X_OK) != 0) return "Xvfb is not installed";
+        int fds[2];
+        if (pipe(fds) != 0) return "no pipe";
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const int devnull = open("/dev/null", O_WRONLY);
+            if (devnull >= 0) {
+                dup2(devnull, 1);
+                dup2(devnull, 2);
+            }
+            const std::string fd = std::to_string(fds[1]);
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                  "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        pollfd pfd{fds[0], POLLIN, 0};
+        const auto until = clock_t_::now() + std::chrono::seconds(10);
+        while (clock_t_::now() < until && number.find('\n') == std::string::npos) {
+            char c;
+            if (poll(&pfd, 1, 100) > 0 && read(fds[0], &c, 1) == 1) number += c;
+        }
+        close(fds[0]);
+        if (number.find('\n') == std::string::npos) return "Xvfb did not start";
+        number.pop_back();
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        if (std::system("xdpyinfo >/dev/null 2>&1") != 0) return "the display does not answer";
+        return "";
+    }
+    ~xvfb() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// The colour of a screen pixel as 0xRRGGBB, -1 when it cannot be read.
+long screenpixel(int x, int y) {
+    gdk_set_allowed_backends("x11");
+    const char* name = std::getenv("DISPLAY");
+    GdkDisplay* display = name ? gdk_display_open(name) : nullptr;
+    if (!display) return -1;
+    long colour = -1;
+    GdkWindow* root = gdk_screen_get_root_window(gdk_display_get_default_screen(display));
+    if (GdkPixbuf* pb = gdk_pixbuf_get_from_window(root, x, y, 1, 1)) {
+        const guchar* p = gdk_pixbuf_get_pixels(pb);
+        colour = (static_cast<long>(p[0]) << 16) | (p[1] << 8) | p[2];
+        g_object_unref(pb);
+    }
+    gdk_display_close(display);
+    return colour;
+}
+
+class gamegui : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("GSETTINGS_BACKEND", "memory", 1);
+        setenv("NO_AT_BRIDGE", "1", 1);
+        const std::string why = x_.start();
+        if (!why.empty()) GTEST_SKIP() << why;
+        // The game runs in a folder of its own with its run-time files, where
+        // its screenshots land.
+        char pattern[] = "/tmp/vbgamegui.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        const fs::path bin = VB_BIN_DIR;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(bin)) {
+            const std::string name = entry.path().filename().string();
+            const std::string ext = entry.path().extension().string();
+            if (name == "data" || name == "levels" || name == "vaxobrisko" || ext == ".lng" || ext == ".ini")
+                fs::copy(entry.path(), fs::path(dir_) / name, fs::copy_options::recursive, error);
+        }
+        ASSERT_TRUE(fs::exists(fs::path(dir_) / "vaxobrisko"));
+        pid_ = fork();
+        if (pid_ == 0) {
+            const std::string program = dir_ + "/vaxobrisko";
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const auto until = clock_t_::now() + std::chrono::seconds(10);
+        while (wid_.empty() && clock_t_::now() < until && running()) {
+            wid_ = sh(std::string("xdotool search --onlyvisible --name '^") + gametitle + "$' 2>/dev/null");
+            wid_ = wid_.substr(0, wid_.find('\n'));
+            if (wid_.empty()) pause(100);
+        }
+        ASSERT_FALSE(wid_.empty()) << "no game window";
+        sh("xdotool windowfocus --sync " + wid_ + " 2>/dev/null");
+        pause(300);
+    }
+
+    void TearDown() override {
+        if (pid_ > 0 && running()) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+
+    bool running() {
+        if (pid_ <= 0 || exited_) return false;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            exited_ = true;
+            code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return false;
+        }
+        return true;
+    }
+
+    // The exit code once the program has ended within the time, else -1.
+    int waitexit(int ms) {
+        const auto until = clock_t_::now() + std::chrono::milliseconds(ms);
+        while (running()) {
+            if (clock_t_::now() >= until) return -1;
+            pause(20);
+        }
+        return code_;
+    }
+
+    void key(const std::string& keys) { sh("xdotool key --delay 60 " + keys); }
+
+    // The window's client area on the screen (the menu bar at its top).
+    void geometry(int& x, int& y, int& w, int& h) {
+        const std::string geo = sh("xdotool getwindowgeometry --shell " + wid_);
+        auto field = [&geo](const char* name) {
+            const std::size_t at = geo.find(name);
+            return at == std::string::npos ? -1 : std::atoi(geo.c_str() + at + std::string(name).size());
+        };
+        x = field("X=");
+        y = field("Y=");
+        w = field("WIDTH=");
+        h = field("HEIGHT=");
+    }
+
+    xvfb x_;
+    std::string dir_;
+    std::string wid_;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int code_ = -1;
+};
+
+}  // namespace
+
+TEST_F(gamegui, showsthemenubarscreenshotsandendswithesc) {
+    // The menu bar sits above the 800 x 600 canvas: its strip is drawn by the
+    // toolkit in a light colour, the canvas below it is painted by the game.
+    int x, y, w, h;
+    geometry(x, y, w, h);
+    EXPECT_EQ(w, 800);
+    ASSERT_GT(h, 610);
+    const int bar = h - 600;
+    const long barpixel = screenpixel(x + 400, y + bar / 2);
+    EXPECT_NE(barpixel, -1);
+    EXPECT_GT(((barpixel >> 16) & 255) + ((barpixel >> 8) & 255) + (barpixel & 255), 300) << std::hex << barpixel;
+
+    // Ctrl+O saves the last painted frame as the first free screenshot.
+    key("ctrl+o");
+    const fs::path shot = fs::path(dir_) / "Screenshot 0.png";
+    const auto until = clock_t_::now() + std::chrono::seconds(5);
+    while (!fs::exists(shot) && clock_t_::now() < until) pause(50);
+    ASSERT_TRUE(fs::exists(shot));
+    plat::imageref picture = plat::loadimage(shot.string(), 0);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(plat::imagewidth(picture), 800);
+    EXPECT_EQ(plat::imageheight(picture), 600);
+
+    // Esc ends the program normally.
+    key("Escape");
+    EXPECT_EQ(waitexit(5000), 0);
+}
