@@ -13,10 +13,12 @@
 #include <string>
 #include <thread>
 
-#include <gdk/gdk.h>
 #include <gtest/gtest.h>
 
 #include "platform/draw.h"
+
+// The colour of a screen pixel as 0xRRGGBB; -1 when unreadable (x11util.cpp).
+long screenpixel(int x, int y);
 
 namespace {
 
@@ -86,23 +88,6 @@ public:
 private:
     pid_t pid_ = -1;
 };
-
-// The colour of a screen pixel as 0xRRGGBB, -1 when it cannot be read.
-long screenpixel(int x, int y) {
-    gdk_set_allowed_backends("x11");
-    const char* name = std::getenv("DISPLAY");
-    GdkDisplay* display = name ? gdk_display_open(name) : nullptr;
-    if (!display) return -1;
-    long colour = -1;
-    GdkWindow* root = gdk_screen_get_root_window(gdk_display_get_default_screen(display));
-    if (GdkPixbuf* pb = gdk_pixbuf_get_from_window(root, x, y, 1, 1)) {
-        const guchar* p = gdk_pixbuf_get_pixels(pb);
-        colour = (static_cast<long>(p[0]) << 16) | (p[1] << 8) | p[2];
-        g_object_unref(pb);
-    }
-    gdk_display_close(display);
-    return colour;
-}
 
 class gamegui : public ::testing::Test {
 protected:
