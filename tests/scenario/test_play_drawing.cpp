@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -573,4 +576,58 @@ TEST(playdrawing, theeditorshowsmarkersandafaintpiece) {
     EXPECT_EQ(start.y0, originy + 3 * cellheight + x.y0);
     EXPECT_EQ(target.x0, originx + 7 * cellwidth + 10 + w.x0);
     EXPECT_EQ(target.y0, originy + 8 * cellheight + w.y0);
+}
+
+TEST(playdrawing, imagescarrytheirhandlesandthesizesfollowtheplayer) {
+    scenario run;
+    plat::headless::at(SETUPMS, [] {
+        EXPECT_EQ(plat::imagehandlex(playerimage), 0.0f);
+        for (const auto& piece : pieceimages) {
+            ASSERT_NE(piece, nullptr);
+            EXPECT_EQ(plat::imagehandlex(piece), 0.0f);
+            EXPECT_EQ(plat::imagehandley(piece), 0.0f);
+        }
+        EXPECT_EQ(plat::imagehandlex(logobrisko), static_cast<float>(plat::imagewidth(logobrisko) / 2));
+        EXPECT_EQ(plat::imagehandley(logobrisko), 0.0f);
+        EXPECT_EQ(plat::imageframes(logovaxostrip), 3);
+        EXPECT_EQ(plat::imagewidth(logovaxostrip), plat::imagewidth(logovaxo) / 3);
+        EXPECT_EQ(plat::imageheight(logovaxostrip), plat::imageheight(logovaxo));
+        EXPECT_EQ(plat::imagehandlex(logovaxostrip), static_cast<float>(plat::imagewidth(logovaxostrip) / 2));
+        EXPECT_EQ(plat::imagehandley(logovaxostrip), static_cast<float>(plat::imageheight(logovaxostrip) / 2));
+        EXPECT_EQ(plat::imagehandlex(starimage), static_cast<float>(plat::imagewidth(starimage) / 2));
+        EXPECT_EQ(plat::imagehandley(starimage), static_cast<float>(plat::imageheight(starimage) / 2));
+        EXPECT_NE(moonimage, nullptr);
+        EXPECT_EQ(plat::imagewidth(authorlogo), 52);
+        EXPECT_EQ(plat::imageheight(authorlogo), 47);
+        const std::array<std::array<int, 3>, 6> colours = {
+            {{0, 0, 255}, {0, 255, 0}, {0, 255, 255}, {255, 0, 0}, {255, 0, 255}, {255, 255, 255}}};
+        EXPECT_EQ(blockcolours, colours);
+    });
+    EXPECT_EQ(run.run(SETUPMS + 100), 0);
+}
+
+TEST(playdrawing, amissingimagewarnsandendstheprogrambeforethewindowshows) {
+    for (const char* name : {"piece 2.png", "logo brisko.png"}) {
+        SCOPED_TRACE(name);
+        scenario run;  // its folder is removed here, after the child has ended
+        EXPECT_EXIT(
+            {
+                std::filesystem::remove(run.path(std::string("data/") + name));
+                plat::headless::answerbox(1);
+                plat::headless::setendhandler([](int code) {
+                    const auto& boxes = plat::headless::boxes();
+                    std::fprintf(stderr, "box: %s (%d boxes, icon %d, shown %d)\n",
+                                 boxes.empty() ? "" : boxes.back().text.c_str(), static_cast<int>(boxes.size()),
+                                 boxes.empty() ? -1 : boxes.back().icon,
+                                 plat::headless::windowshown(plat::headless::mainwindow()) ? 1 : 0);
+                    std::fflush(stderr);
+                    std::_Exit(code);
+                });
+                run.run(1000);
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(1),
+            std::string("box: data\\\\") + (name[0] == 'p' ? "piece 2" : "logo brisko") +
+                "\\.png is missing\\. \\(1 boxes, icon 1, shown 0\\)");
+    }
 }
