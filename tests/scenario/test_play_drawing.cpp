@@ -631,3 +631,29 @@ TEST(playdrawing, amissingimagewarnsandendstheprogrambeforethewindowshows) {
                 "\\.png is missing\\. \\(1 boxes, icon 1, shown 0\\)");
     }
 }
+
+TEST(playdrawing, alargerboardmovestheoriginleftandup) {
+    scenario run;
+    struct sized {
+        int w, h, originx, originy;
+    };
+    std::vector<sized> seen;
+    plat::headless::at(SETUPMS, [&seen] {
+        for (auto [w, h] : {std::array<int, 2>{12, 12}, {20, 15}, {41, 3}, {1, 1}}) {
+            tlevel l;
+            l.cells.assign(static_cast<std::size_t>(w), std::vector<int>(static_cast<std::size_t>(h), 0));
+            copylevel(editor.worklevel, l);  // copying places the board
+            seen.push_back({w, h, originx, originy});
+        }
+    });
+    EXPECT_EQ(run.run(SETUPMS + 100), 0);
+    ASSERT_EQ(seen.size(), 4u);
+    // Computed in floating point and truncated toward zero, also below zero.
+    for (const sized& s : seen) {
+        EXPECT_EQ(s.originx, static_cast<int>(400 - (s.w / 2.0) * cellwidth)) << s.w << " x " << s.h;
+        EXPECT_EQ(s.originy, static_cast<int>(300 - (s.h / 2.0) * cellheight - hudheight / 2)) << s.w << " x " << s.h;
+    }
+    EXPECT_LT(seen[1].originx, seen[0].originx);
+    EXPECT_LT(seen[1].originy, seen[0].originy);
+    EXPECT_EQ(seen[2].originx, 400 - static_cast<int>(20.5 * cellwidth));  // -235.5 gives -235
+}
