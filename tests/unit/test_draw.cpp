@@ -50,6 +50,7 @@ protected:
         plat::setscale(1.0f, 1.0f);
         plat::setlinewidth(1.0f);
         plat::setviewport(0, 0, W, H);
+        plat::setclscolor(0, 0, 0);
         plat::cls();
     }
     void TearDown() override { plat::freesurface(surf); }
