@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/core.h"
 #include "platform/draw.h"
 
 namespace {
@@ -393,22 +394,38 @@ TEST_F(Draw, GrabCopiesTheBackBuffer) {
 
 namespace {
 int presented = 0;
+int hookran = 0;
+int presentedafterhook = 0;
 plat::surface* presentedsurface = nullptr;
 void presenter(plat::surface* s) {
     ++presented;
+    presentedafterhook = hookran;
     presentedsurface = s;
+}
+void hook(void* context) {
+    ++hookran;
+    // A hook may still draw into the frame being presented.
+    plat::setcolor(0, 0, 255);
+    plat::drawrect(10, 10, 1, 1);
+    plat::setcolor(255, 255, 255);
+    *static_cast<int*>(context) = plat::presentcount();
 }
 }  // namespace
 
 TEST_F(Draw, FlipPresentsAndKeepsTheFrame) {
     plat::setpresenter(presenter);
+    int countinhook = -1;
+    plat::addfliphook(hook, &countinhook, 0);
     const int before = plat::presentcount();
     plat::drawrect(0, 0, 4, 4);
     plat::flip();
     EXPECT_EQ(plat::presentcount(), before + 1);
+    EXPECT_EQ(countinhook, before);  // the hooks run first
     EXPECT_EQ(presented, 1);
+    EXPECT_EQ(presentedafterhook, 1);
     EXPECT_EQ(presentedsurface, surf);
     EXPECT_EQ(at(1, 1), (rgb{255, 255, 255}));
+    EXPECT_EQ(at(10, 10), (rgb{0, 0, 255}));
     plat::setpresenter(nullptr);
 }
 
