@@ -35,7 +35,9 @@ imageref loadanimimage(const std::string& path, int cellw, int cellh, int first,
                        int flags = IMG_DEFAULT);
 // Decodes a PNG held in memory (no file involved). Null when it does not decode.
 imageref decodepng(const std::uint8_t* data, std::size_t size, int flags = IMG_DEFAULT);
-// A new transparent image of w x h with the given frames.
+// A new transparent image of w x h with the given frames. Null when a size is
+// below 1 or the image would be absurdly large (over 16384 pixels a side or
+// 16M pixels in all); loading refuses such pictures too.
 imageref createimage(int w, int h, int frames = 1, int flags = IMG_DEFAULT);
 
 int imagewidth(const imageref& img);
@@ -118,7 +120,8 @@ void setpresenter(presentfn fn);
 int presentcount();  // number of presents so far (for tests)
 
 // A copy of the current target's rectangle as a new unmasked, unfiltered image
-// with alpha 255.
+// with alpha 255 (black where the rectangle leaves the target). Null without a
+// target or for a size createimage refuses.
 imageref grabimage(int x, int y, int w, int h);
 
 }  // namespace plat
