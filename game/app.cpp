@@ -4,7 +4,10 @@
 
 #include "board.h"
 #include "config.h"
+#include "editor.h"
 #include "game.h"
+#include "level.h"
+#include "levelfile.h"
 #include "menus.h"
 #include "platform/core.h"
 #include "platform/draw.h"
@@ -69,8 +72,12 @@ void loadresources() {
 // The screen objects, the start files (level, configuration), the language,
 // the working level and the title screen.
 void createscreens() {
+    resetscores();
+    editor.updatemenu();
+    loadstartlevelfile();
     // Until a language is applied here, the status bar is laid out for empty texts.
     layouthud();
+    copylevel(editor.worklevel, levels[static_cast<std::size_t>(game.level)]);
 }
 
 void showwindow() {

@@ -7,3 +7,7 @@ int saveconfig();
 
 // How many times saveconfig has run in this process.
 extern int configsaves;
+
+// Reads the level file at levelpath when it opens; at start-up, before the
+// configuration file.
+int loadstartlevelfile();

@@ -3,10 +3,17 @@
 #include <string>
 
 #include "app.h"
+#include "editor.h"
+#include "game.h"
+#include "highscorescreen.h"
+#include "level.h"
+#include "levelfile.h"
 #include "platform/core.h"
 #include "platform/draw.h"
 #include "platform/files.h"
 #include "platform/gui.h"
+#include "texts.h"
+#include "textutil.h"
 
 namespace {
 
@@ -23,6 +30,15 @@ struct menurow {
     int hotkey;
     int mods;
 };
+
+// Texts of the language file used here.
+constexpr int TEXT_LOADTITLE = 4;
+constexpr int TEXT_LOADFILTER = 5;
+constexpr int TEXT_SAVETITLE = 6;
+constexpr int TEXT_SAVEFILTER = 7;
+constexpr int TEXT_LEVELWORD = 13;
+constexpr int TEXT_STATISTICS = 22;
+constexpr int TEXT_ENDGAME = 26;
 
 constexpr int CTRL = plat::MOD_CTRL;
 constexpr int TOGGLE = MENU_TOGGLE;
@@ -101,8 +117,61 @@ void postcommand(int tag) {
     plat::postevent(ev);
 }
 
-void runcommand(int tag) {
+int confirmendgame() {
+    if (optionon(OPT_WARNENDGAME) == 0 || screenstate != SCREEN_PLAY) return 1;
+    return plat::confirm(texts[TEXT_ENDGAME], plat::BOX_INFO) != 0 ? 1 : 0;
+}
+
+namespace {
+
+// The commands that end a running game ask first.
+bool guarded(int tag) {
     switch (tag) {
+    case CMD_NEWGAME:
+    case CMD_RESTARTLEVEL:
+    case CMD_LOADLEVELS:
+    case CMD_HIGHSCORES:
+        return true;
+    default:
+        return false;
+    }
+}
+
+tlevel& currentlevel() {
+    return levels[static_cast<std::size_t>(game.level)];
+}
+
+}  // namespace
+
+void runcommand(int tag) {
+    if (guarded(tag) && !confirmendgame()) return;
+    switch (tag) {
+    case CMD_NEWGAME:
+        commandnewgame();
+        break;
+    case CMD_RESTARTLEVEL:
+        commandrestartlevel();
+        break;
+    case CMD_LOADLEVELS:
+        commandloadlevels();
+        break;
+    case CMD_SAVELEVELS:
+        commandsavelevels();
+        break;
+    case CMD_HIGHSCORES:
+        commandhighscores();
+        break;
+    case CMD_EDITOR:
+        // The menu bar has flipped the item's check mark; until the editor
+        // screen exists the mark goes back to the screen as it is.
+        editor.updatemenu();
+        break;
+    case CMD_STATISTICS:
+        commandstatistics();
+        break;
+    case OPT_TELEPORTERS:
+        commandteleporters();
+        break;
     case CMD_SCREENSHOT:
         commandscreenshot();
         break;
@@ -121,6 +190,170 @@ void runcommand(int tag) {
         // on its screen) and the languages (the main loop applies them).
         break;
     }
+}
+
+// ---------------------------------------------------------------- game
+
+// During play: back to the title screen. Elsewhere: a new game on the first
+// level. Either way the working level is the current list level afresh.
+void commandnewgame() {
+    if (screenstate == SCREEN_PLAY) {
+        screenstate = SCREEN_TITLE;
+    } else {
+        screenstate = SCREEN_PLAY;
+        game.newgame();
+        if (optionon(OPT_PAUSEATSTART)) game.playstate = PLAY_PAUSED;
+    }
+    editor.updatemenu();
+    currentlevel().countblocks();
+    copylevel(editor.worklevel, currentlevel());
+}
+
+// In play the level starts over as it is stored in the list, with lives,
+// score and lap kept and whatever animation ran ended. From the editor it is
+// played; from the other screens a new game starts.
+void commandrestartlevel() {
+    switch (screenstate) {
+    case SCREEN_TITLE:
+    case SCREEN_HIGHSCORES:
+    case SCREEN_KEYS:
+        postcommand(CMD_NEWGAME);
+        break;
+    case SCREEN_EDITOR:
+        postcommand(CMD_EDITOR);
+        break;
+    case SCREEN_PLAY:
+        copylevel(editor.worklevel, currentlevel());
+        game.wormholetime = 0;
+        game.playstate = PLAY_PLAYING;
+        game.countdown = 0;
+        game.canundo = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void commandhighscores() {
+    highscorescreen.show();
+    screenstate = SCREEN_HIGHSCORES;
+    editor.updatemenu();
+}
+
+// ---------------------------------------------------------------- level files
+
+// A file the level-file reader refuses changes nothing in memory, the
+// current path included, and is named in a warning.
+void commandloadlevels() {
+    levelpath = nearestexistingpath(levelpath);
+    const std::string path = plat::requestfile(texts[TEXT_LOADTITLE], texts[TEXT_LOADFILTER], false, levelpath);
+    if (path.empty()) return;
+    plat::streamref in = plat::openread(path);
+    if (!in) return;
+    if (!readlevelfile(*in)) {
+        plat::notify("Could not read file " + path, plat::BOX_WARNING);
+        return;
+    }
+    in.reset();
+    levelpath = path;
+    editor.modified = 0;
+    editor.worklevel.copyfrom(levels[0]);
+    game.newgame();
+    if (optionon(OPT_PAUSEATSTART) && screenstate != SCREEN_EDITOR) game.playstate = PLAY_PAUSED;
+}
+
+namespace {
+
+// A name whose extension does not read "lvl" (in any case) gets ".lvl" added.
+std::string withlevelextension(const std::string& path) {
+    std::string ext = fileextension(path);
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return ext == "lvl" ? path : path + ".lvl";
+}
+
+}  // namespace
+
+// The working level as it stands goes into the list, and the list with the
+// table in memory into the file. The file is replaced in one step: when any
+// part fails the old file stays whole, a warning names the path, and the
+// list, the table, the path and the modified flag stay as they were.
+void commandsavelevels() {
+    levelpath = nearestexistingpath(levelpath);
+    std::string path = plat::requestfile(texts[TEXT_SAVETITLE], texts[TEXT_SAVEFILTER], true, levelpath);
+    if (path.empty()) return;
+    path = withlevelextension(path);
+
+    tlevel before;
+    before.copyfrom(currentlevel());
+    currentlevel().copyfrom(editor.worklevel);
+    bool saved = false;
+    {
+        plat::atomicfile file(path);
+        if (plat::stream* out = file.out()) saved = writelevelfile(*out) != 0 && file.commit();
+    }
+    if (!saved) {
+        currentlevel().copyfrom(before);
+        plat::notify("Can not write file " + path, plat::BOX_WARNING);
+        return;
+    }
+    levelpath = path;
+    // The file keeps the table just written; a list changed in the editor
+    // starts a fresh one in memory.
+    if (editor.modified != 0) resetscores();
+    editor.modified = 0;
+}
+
+// ---------------------------------------------------------------- statistics
+
+namespace {
+
+// The counter of a cell code: blocks 1 to 3, the safe block, teleporter,
+// wormhole; -1 for codes that count nowhere.
+int statisticsslot(int code) {
+    switch (code) {
+    case 1:
+    case 2:
+    case 3:
+    case CELL_SAFE:
+        return code - 1;
+    case CELL_TELEPORTER:
+        return 4;
+    case CELL_WORMHOLE:
+        return 5;
+    default:
+        return -1;
+    }
+}
+
+}  // namespace
+
+std::string statisticstext() {
+    int counts[6] = {0, 0, 0, 0, 0, 0};
+    const tlevel& level = editor.worklevel;
+    const int h = level.height();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < level.width(); ++x) {
+            const auto& column = level.cells[static_cast<std::size_t>(x)];
+            if (static_cast<std::size_t>(y) >= column.size()) continue;
+            const int slot = statisticsslot(column[static_cast<std::size_t>(y)]);
+            if (slot >= 0) ++counts[slot];
+        }
+    }
+    std::string text = texts[TEXT_STATISTICS];
+    for (int j = 0; j < 6; ++j) text = replacetext(text, "%" + std::to_string(j), std::to_string(counts[j]));
+    const int shownlevel = static_cast<int>(static_cast<unsigned>(game.level) + 1u);
+    return levelpath + "\n" + texts[TEXT_LEVELWORD] + std::to_string(shownlevel) + "\n\n" + text;
+}
+
+void commandstatistics() {
+    plat::notify(statisticstext(), plat::BOX_INFO);
+}
+
+// The menu bar has flipped the option: the working level counts its blocks
+// under the new setting at once.
+void commandteleporters() {
+    editor.worklevel.countblocks();
 }
 
 // ---------------------------------------------------------------- screenshot

@@ -69,6 +69,8 @@ void commandloadlevels();
 void commandsavelevels();
 void commandhighscores();
 void commandstatistics();
+// The text of the statistics box for the working level.
+std::string statisticstext();
 void commandteleporters();
 void commandscreenshot();
 void commandwindowsize(int w, int h);
