@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include "level.h"
+#include "levelfile.h"
 #include "platform/draw.h"
+#include "platform/files.h"
 
 // The colour of a screen pixel as 0xRRGGBB; -1 when unreadable (x11util.cpp).
 long screenpixel(int x, int y);
@@ -89,6 +94,36 @@ private:
     pid_t pid_ = -1;
 };
 
+// Where the image's opaque pixels stand in the picture, or (-1, -1).
+struct spot {
+    int x = -1, y = -1;
+};
+
+spot findimage(const plat::imageref& picture, const plat::imageref& image) {
+    const int pw = plat::imagewidth(picture), ph = plat::imageheight(picture);
+    const int iw = plat::imagewidth(image), ih = plat::imageheight(image);
+    const std::uint8_t* p = plat::imagepixels(picture);
+    const std::uint8_t* q = plat::imagepixels(image);
+    auto near = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
+    for (int y = 0; y + ih <= ph; ++y) {
+        for (int x = 0; x + iw <= pw; ++x) {
+            bool all = true;
+            int opaque = 0;
+            for (int j = 0; j < ih && all; ++j) {
+                for (int i = 0; i < iw && all; ++i) {
+                    const std::uint8_t* a = q + (static_cast<std::size_t>(j) * iw + i) * 4;
+                    if (a[3] != 255) continue;
+                    ++opaque;
+                    const std::uint8_t* b = p + (static_cast<std::size_t>(y + j) * pw + x + i) * 4;
+                    all = near(a[0], b[0]) && near(a[1], b[1]) && near(a[2], b[2]);
+                }
+            }
+            if (all && opaque > 0) return {x, y};
+        }
+    }
+    return {};
+}
+
 class gamegui : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -110,6 +145,18 @@ protected:
                 fs::copy(entry.path(), fs::path(dir_) / name, fs::copy_options::recursive, error);
         }
         ASSERT_TRUE(fs::exists(fs::path(dir_) / "vaxobrisko"));
+        // The start level file: a row of a safe block, where the player starts,
+        // and two blocks of the kind that can be left twice more.
+        tlevel row;
+        row.cells = {{CELL_SAFE}, {2}, {2}};
+        levels = {row};
+        fs::create_directories(fs::path(dir_) / "levels");
+        {
+            plat::atomicfile file(dir_ + "/levels/Default.lvl");
+            ASSERT_NE(file.out(), nullptr);
+            ASSERT_NE(writelevelfile(*file.out()), 0);
+            ASSERT_TRUE(file.commit());
+        }
         pid_ = fork();
         if (pid_ == 0) {
             const std::string program = dir_ + "/vaxobrisko";
@@ -144,6 +191,15 @@ protected:
             return false;
         }
         return true;
+    }
+
+    // Presses Ctrl+O and loads the screenshot it writes under the number n.
+    plat::imageref screenshot(int n) {
+        key("ctrl+o");
+        const fs::path shot = fs::path(dir_) / ("Screenshot " + std::to_string(n) + ".png");
+        const auto until = clock_t_::now() + std::chrono::seconds(5);
+        while (!fs::exists(shot) && clock_t_::now() < until) pause(50);
+        return plat::loadimage(shot.string(), 0);
     }
 
     // The exit code once the program has ended within the time, else -1.
@@ -193,16 +249,35 @@ TEST_F(gamegui, showsthemenubarscreenshotsandendswithesc) {
     EXPECT_NE(barpixel, -1);
     EXPECT_GT(((barpixel >> 16) & 255) + ((barpixel >> 8) & 255) + (barpixel & 255), 300) << std::hex << barpixel;
 
-    // Ctrl+O saves the last painted frame as the first free screenshot.
-    key("ctrl+o");
-    const fs::path shot = fs::path(dir_) / "Screenshot 0.png";
-    const auto until = clock_t_::now() + std::chrono::seconds(5);
-    while (!fs::exists(shot) && clock_t_::now() < until) pause(50);
-    ASSERT_TRUE(fs::exists(shot));
-    plat::imageref picture = plat::loadimage(shot.string(), 0);
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(plat::imagewidth(picture), 800);
-    EXPECT_EQ(plat::imageheight(picture), 600);
+    // F1 starts a game on the start level: the screenshot shows the player on
+    // the safe block and the next block beside it.
+    key("F1");
+    pause(400);
+    plat::imageref first = screenshot(0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(plat::imagewidth(first), 800);
+    EXPECT_EQ(plat::imageheight(first), 600);
+    plat::imageref player = plat::loadimage(dir_ + "/data/piece vaxo.png", 0);
+    plat::imageref safe = plat::loadimage(dir_ + "/data/piece safe.png", 0);
+    plat::imageref two = plat::loadimage(dir_ + "/data/piece 2.png", 0);
+    ASSERT_TRUE(player && safe && two);
+    const int pitch = plat::imagewidth(player) + 1;
+    const spot start = findimage(first, player);
+    const spot block = findimage(first, two);
+    ASSERT_GE(start.x, 0) << "no player in the picture";
+    EXPECT_EQ(block.x, start.x + pitch);
+    EXPECT_EQ(block.y, start.y);
+
+    // The right arrow moves the player one cell; the safe block he left shows.
+    key("Right");
+    pause(400);
+    plat::imageref second = screenshot(1);
+    ASSERT_TRUE(second);
+    const spot moved = findimage(second, player);
+    const spot left = findimage(second, safe);
+    EXPECT_EQ(moved.x, start.x + pitch);
+    EXPECT_EQ(moved.y, start.y);
+    EXPECT_EQ(left.x, start.x);
 
     // Esc ends the program normally.
     key("Escape");
