@@ -124,7 +124,8 @@ int confirmendgame() {
 
 namespace {
 
-// The commands that end a running game ask first.
+// The commands that end a running game ask first. The KEB import, the editor
+// and the key assignment join them once they do something.
 bool guarded(int tag) {
     switch (tag) {
     case CMD_NEWGAME:

@@ -605,10 +605,67 @@ TEST(editorkeys, outsidetheeditorchangenothing) {
 TEST(startup, editormenuisdisabledandtheworkinglevelistheliststart) {
     scenario game_;
     menustates menu;
-    hl::at(100, [&] { menu = readmenu(); });
+    bool workisstart = false;
+    int x = -1, y = -1;
+    hl::at(100, [&] {
+        menu = readmenu();
+        workisstart = samelevel(editor.worklevel, levels[static_cast<std::size_t>(game.level)]);
+        x = playerpos[0];
+        y = playerpos[1];
+    });
     EXPECT_EQ(game_.run(200), 0);
     EXPECT_EQ(menu.editor, 0);
     EXPECT_EQ(menu.clear, MENUSTATE_DISABLED);
     EXPECT_EQ(menu.resetscores, MENUSTATE_DISABLED);
-    EXPECT_EQ(highscores[0].score, 1500);
+    EXPECT_TRUE(workisstart);
+    EXPECT_EQ(x, editor.worklevel.start[0]);
+    EXPECT_EQ(y, editor.worklevel.start[1]);
+}
+
+TEST(startup, readsthestartlevelfile) {
+    scenario game_;
+    std::filesystem::create_directories(game_.path("levels"));
+    const std::vector<tlevel> list = {makelevel({"S1", "2S"}, 45, 1, 1), makelevel({"3"}, 20, 0, 0)};
+    writebytes(game_.path("levels/Default.lvl"), levelfilebytes(list));
+    int count = -1, x = -1, y = -1;
+    bool workisfirst = false;
+    hl::at(100, [&] {
+        count = static_cast<int>(levels.size());
+        workisfirst = samelevel(editor.worklevel, list[0]);
+        x = playerpos[0];
+        y = playerpos[1];
+    });
+    EXPECT_EQ(game_.run(200), 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_TRUE(workisfirst);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 1);
+}
+
+// The KEB files, the editor screen and the key assignment come with their
+// own screens and formats; until then their commands change nothing.
+TEST(unbuiltcommands, changenothingyet) {
+    scenario game_;
+    bool same = false;
+    int screen = -1, x = -1;
+    menustates menu;
+    hl::at(100, [] { setlist(twolevels()); });
+    hl::presskey(200, F1);
+    hl::presskey(300, RIGHT);
+    hl::presskey(400, 118);                    // F7
+    hl::presskey(450, 117);                    // F6
+    hl::presskey(500, 115);                    // F4
+    hl::presskey(550, 'K', plat::MOD_CTRL);  // Ctrl+K
+    hl::at(650, [&] {
+        same = editor.worklevel.cells[0][0] == CELL_HOLE && levels[0].cells[0][0] == 1;
+        screen = screenstate;
+        x = playerpos[0];
+        menu = readmenu();
+    });
+    EXPECT_EQ(game_.run(700), 0);
+    EXPECT_TRUE(same);
+    EXPECT_EQ(screen, SCREEN_PLAY);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(menu.editor, 0);  // the editor item's mark follows the screen
+    EXPECT_TRUE(hl::boxes().empty());
 }
