@@ -1,0 +1,231 @@
+// Writes the game's own level set, "levels\Default.lvl", from the drawings
+// below, through the game's level-file writer, together with a solution of
+// every level ("Default.solutions") found by the solver under the default
+// options (a cleared level ends only on a block, teleporters count as blocks).
+//
+//     make_levels <output folder>
+//
+// The output is the same on every run. A level without a solution, or with a
+// time limit too short for its solution, stops the program with exit code 1
+// and writes nothing.
+//
+// Drawing characters:
+//     ' ' or '.'  hole            1 2 3  block with that many departures
+//     S  safe block               T      teleporter       W  wormhole
+//     @  start, on a safe block   a b c  start, on a block of 1, 2 or 3
+//     +  teleport target, on a safe block
+//     x y z  teleport target, on a block of 1, 2 or 3
+// Every drawing is centred on a board of 12 by 12 cells.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game.h"
+#include "level.h"
+#include "levelfile.h"
+#include "menubar.h"
+#include "app.h"
+#include "platform/files.h"
+#include "solver.h"
+
+namespace {
+
+constexpr int boardsize = 12;
+
+struct leveldef {
+    const char* name;   // a short title, for the solutions file and the reader
+    const char* about;  // one line on what the level asks
+    int time;           // seconds
+    std::vector<std::string> rows;
+};
+
+// clang-format off
+const std::vector<leveldef> definitions = {
+    {"First steps", "blocks that take one departure: a winding path to the safe block", 30, {
+        "@111",
+        "   1",
+        "   1",
+        "   1111S",
+    }},
+    {"There and back", "blocks that take two departures: out along the arm and home again", 40, {
+        "@22222",
+        "     2",
+        "     2",
+        "     1",
+    }},
+    {"Crossroads", "a block that takes three departures, at a crossing of three dead ends", 40, {
+        "  1",
+        "@131S",
+        "  1",
+    }},
+    {"Safe ground", "the safe block in the middle can be crossed as often as needed", 50, {
+        "   1",
+        "   2",
+        "@22S221",
+        "   2",
+        "   1",
+    }},
+    {"Across the gap", "the teleporter and its target: the way to the second island", 40, {
+        "@11T",
+        "",
+        "",
+        "  +111",
+        "     1",
+        "   S11",
+    }},
+    {"The way out", "the wormhole ends the level at once and sweeps up the rest", 40, {
+        "@1113333",
+        "   13333",
+        "   1W333",
+    }},
+};
+// clang-format on
+
+bool parse(const leveldef& def, tlevel& l, std::string& error) {
+    const int rows = static_cast<int>(def.rows.size());
+    int cols = 0;
+    for (const std::string& r : def.rows) cols = std::max(cols, static_cast<int>(r.size()));
+    if (rows > boardsize || cols > boardsize) {
+        error = "drawing larger than the board";
+        return false;
+    }
+    const int ox = (boardsize - cols) / 2;
+    const int oy = (boardsize - rows) / 2;
+    l = tlevel{};
+    l.time = def.time;
+    int starts = 0;
+    int targets = 0;
+    for (int y = 0; y < rows; ++y) {
+        const std::string& r = def.rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < static_cast<int>(r.size()); ++x) {
+            const char c = r[static_cast<std::size_t>(x)];
+            int code = CELL_HOLE;
+            bool start = false;
+            bool target = false;
+            switch (c) {
+            case ' ': case '.': code = CELL_HOLE; break;
+            case '1': case '2': case '3': code = c - '0'; break;
+            case 'S': code = CELL_SAFE; break;
+            case 'T': code = CELL_TELEPORTER; break;
+            case 'W': code = CELL_WORMHOLE; break;
+            case '@': code = CELL_SAFE; start = true; break;
+            case 'a': case 'b': case 'c': code = c - 'a' + 1; start = true; break;
+            case '+': code = CELL_SAFE; target = true; break;
+            case 'x': case 'y': case 'z': code = c - 'x' + 1; target = true; break;
+            default:
+                error = std::string("unknown character '") + c + "'";
+                return false;
+            }
+            const int bx = ox + x;
+            const int by = oy + y;
+            l.cells[static_cast<std::size_t>(bx)][static_cast<std::size_t>(by)] = code;
+            if (start) {
+                l.start[0] = bx;
+                l.start[1] = by;
+                ++starts;
+            }
+            if (target) {
+                l.target[0] = bx;
+                l.target[1] = by;
+                ++targets;
+            }
+        }
+    }
+    if (starts != 1) {
+        error = "needs exactly one start";
+        return false;
+    }
+    if (targets > 1) {
+        error = "more than one teleport target";
+        return false;
+    }
+    return true;
+}
+
+// A player needs a second per step and some time to look at the board.
+bool timeenough(int time, std::size_t steps) {
+    return time >= static_cast<int>(steps) + 20;
+}
+
+bool writefile(const std::string& path, const std::string& text) {
+    plat::atomicfile f(plat::gamepath(path));
+    if (!f.out()) return false;
+    f.out()->writestring(text);
+    return f.commit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_levels <output folder>\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const tsolveroptions options;  // the game's defaults
+
+    std::vector<tlevel> list;
+    std::string solutions =
+        "# Solutions of Default.lvl under the default options (a cleared level ends\n"
+        "# only on a block, teleporters count as blocks), written by make_levels.\n"
+        "# Per level: a comment with its number, name and what it asks, then a line\n"
+        "# with the number, the play state the steps end in (3 solved, 2 wormhole),\n"
+        "# the points earned without the time bonus, and the steps (L left, R right,\n"
+        "# U up, D down).\n";
+    int failures = 0;
+    for (std::size_t i = 0; i < definitions.size(); ++i) {
+        const leveldef& def = definitions[i];
+        const int number = static_cast<int>(i) + 1;
+        tlevel l;
+        std::string error;
+        if (!parse(def, l, error)) {
+            std::fprintf(stderr, "level %d (%s): %s\n", number, def.name, error.c_str());
+            ++failures;
+            continue;
+        }
+        tsolution s;
+        solvelevel(l, options, s);
+        if (s.result != 1) {
+            std::fprintf(stderr, "level %d (%s): %s\n", number, def.name,
+                         s.result == 0 ? "no solution" : "the solver gave up");
+            ++failures;
+            continue;
+        }
+        if (!timeenough(def.time, s.steps.size())) {
+            std::fprintf(stderr, "level %d (%s): %d s is too short for %zu steps\n", number, def.name, def.time,
+                         s.steps.size());
+            ++failures;
+        }
+        std::printf("%2d  %-22s %3zu steps %7lld positions  %3d s  %s\n", number, def.name, s.steps.size(),
+                    static_cast<long long>(s.states), def.time,
+                    s.endstate == PLAY_WORMHOLE ? "wormhole" : "solved");
+        solutions += "# " + std::to_string(number) + " " + def.name + ": " + def.about + "\n";
+        solutions += std::to_string(number) + " " + std::to_string(s.endstate) + " " + std::to_string(s.score) +
+                     " " + s.steps + "\n";
+        list.push_back(l);
+    }
+    if (failures != 0) return 1;
+
+    // The stored block counts follow the default options too.
+    mainmenu.setstate(SOLVER_OPTION_TELEPORTERS, MENUSTATE_CHECKED);
+    levels = list;
+    // A fixed table, so that the file is the same on every run.
+    for (int i = 0; i < scorecount; ++i) {
+        highscores[static_cast<std::size_t>(i)].score = (10 - i) * 100 + 500;
+        highscores[static_cast<std::size_t>(i)].name = defaultnames[static_cast<std::size_t>(i)];
+    }
+    plat::memstream image;
+    if (writelevelfile(image) != 1) {
+        std::fprintf(stderr, "make_levels: cannot make the level file\n");
+        return 1;
+    }
+    const std::vector<std::uint8_t>& bytes = image.bytes();
+    const std::string lvlpath = folder + "/Default.lvl";
+    if (!writefile(lvlpath, std::string(bytes.begin(), bytes.end())) ||
+        !writefile(folder + "/Default.solutions", solutions)) {
+        std::fprintf(stderr, "make_levels: cannot write into %s\n", folder.c_str());
+        return 1;
+    }
+    std::printf("%zu levels written to %s\n", list.size(), lvlpath.c_str());
+    return 0;
+}
