@@ -30,7 +30,7 @@ public:
     std::int64_t maxstates = 20000000;
     // Breadth first (shortest solution) while the positions fit in this many;
     // then depth first from the start, which needs far less memory.
-    std::int64_t maxbreadthstates = 2000000;
+    std::int64_t maxbreadthstates = 200000;
 };
 
 class tsolution {

@@ -78,6 +78,127 @@ const std::vector<leveldef> definitions = {
         "   13333",
         "   1W333",
     }},
+    {"Two doors", "", 60, {
+        "@11T",
+        "",
+        " y11",
+        " 1T1",
+        " 1S",
+    }},
+    {"Ladder", "", 60, {
+        "@2222",
+        " 1  1",
+        " 2222S",
+    }},
+    {"Snake", "", 60, {
+        "@1111",
+        " 1111",
+        " 1111",
+        " 1111",
+        "   S",
+    }},
+    {"Labyrinth", "", 90, {
+        "@ 1 1111111",
+        "1 1 1 1   1",
+        "1 1 1 1 111",
+        "1 1 1 1 1",
+        "1 111 1 111",
+        "1     1   1",
+        "1111111 111",
+        "        1",
+        "1111111 1",
+        "1 1     1",
+        "1 11111111W",
+    }},
+    {"G15_20", "", 90, {
+        "@22S",
+        "1 22",
+        "  T",
+        "  y1",
+        "321T",
+        "3S2",
+    }},
+    {"G12_10", "", 70, {
+        " 1@SS",
+        "  3",
+        "1231",
+        " 22",
+    }},
+    {"G11_21", "", 70, {
+        "231",
+        "1S2",
+        " 11",
+        " @1",
+    }},
+    {"G11_15", "", 80, {
+        "2332",
+        "3S11",
+        "1",
+        "111@",
+    }},
+    {"G13_24", "", 90, {
+        "333 @",
+        "Sz2 2",
+        "11 12",
+        "  T21",
+    }},
+    {"G14_1", "", 70, {
+        "222",
+        "@S31",
+        "1y 1T",
+        "   121",
+    }},
+    {"G16_27", "", 130, {
+        "221",
+        "32",
+        "T11",
+        " 3@21",
+        "132231S",
+        " 12+S21",
+        "  1111",
+    }},
+    {"G12_12", "", 80, {
+        "32",
+        "S22@S",
+        "21221",
+    }},
+    {"G14_26", "", 80, {
+        "   S@1",
+        "   132",
+        "121122",
+        " 111T1",
+        "  x111",
+    }},
+    {"G16_9", "", 80, {
+        "    1",
+        "   1y",
+        "ST 1",
+        "1222@",
+        "23S32",
+    }},
+    {"G17_1", "", 110, {
+        "1321T",
+        " 33yT",
+        " 321",
+        " S21111",
+        "    132",
+        "     1@",
+    }},
+    {"G15_18", "", 90, {
+        "T",
+        "11T2",
+        "232+",
+        "2221",
+        "  2@1",
+    }},
+    {"G14_28", "", 110, {
+        "22S  2",
+        "y  11@",
+        "1  221",
+        "  T23",
+        "11232",
+        "1112S",
+    }},
 };
 // clang-format on
 
@@ -142,6 +263,42 @@ bool parse(const leveldef& def, tlevel& l, std::string& error) {
     return true;
 }
 
+// Whether every cell that is not a hole can be reached from the start,
+// walking over cells that are not holes and jumping from every teleporter to
+// the target; a cell nobody can reach is clutter.
+bool allreachable(const tlevel& l) {
+    const int w = l.width();
+    const int h = l.height();
+    std::vector<int> seen(static_cast<std::size_t>(w * h), 0);
+    std::vector<std::pair<int, int>> todo;
+    auto code = [&](int x, int y) { return l.cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]; };
+    auto visit = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h || code(x, y) == CELL_HOLE) return;
+        int& mark = seen[static_cast<std::size_t>(x * h + y)];
+        if (mark) return;
+        mark = 1;
+        todo.push_back({x, y});
+    };
+    visit(l.start[0], l.start[1]);
+    while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        if (code(x, y) == CELL_TELEPORTER) {
+            visit(l.target[0], l.target[1]);
+            continue;
+        }
+        if (code(x, y) == CELL_WORMHOLE) continue;
+        visit(x - 1, y);
+        visit(x + 1, y);
+        visit(x, y - 1);
+        visit(x, y + 1);
+    }
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y)
+            if (code(x, y) != CELL_HOLE && !seen[static_cast<std::size_t>(x * h + y)]) return false;
+    return true;
+}
+
 // A player needs a second per step and some time to look at the board.
 bool timeenough(int time, std::size_t steps) {
     return time >= static_cast<int>(steps) + 20;
@@ -180,6 +337,11 @@ int main(int argc, char** argv) {
         std::string error;
         if (!parse(def, l, error)) {
             std::fprintf(stderr, "level %d (%s): %s\n", number, def.name, error.c_str());
+            ++failures;
+            continue;
+        }
+        if (!allreachable(l)) {
+            std::fprintf(stderr, "level %d (%s): a cell cannot be reached\n", number, def.name);
             ++failures;
             continue;
         }
