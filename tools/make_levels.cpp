@@ -78,26 +78,26 @@ const std::vector<leveldef> definitions = {
         "   13333",
         "   1W333",
     }},
-    {"Two doors", "", 60, {
+    {"Two doors", "two teleporters lead to the same target, which has to be left twice", 60, {
         "@11T",
         "",
         " y11",
         " 1T1",
         " 1S",
     }},
-    {"Ladder", "", 60, {
+    {"Ladder", "two rails of double blocks joined by single rungs", 60, {
         "@2222",
         " 1  1",
         " 2222S",
     }},
-    {"Snake", "", 60, {
+    {"Snake", "a square of single blocks, crossed in one unbroken line", 60, {
         "@1111",
         " 1111",
         " 1111",
         " 1111",
         "   S",
     }},
-    {"Labyrinth", "", 90, {
+    {"Labyrinth", "a maze of single blocks: a wrong turn is a fall, the wormhole the way out", 90, {
         "@ 1 1111111",
         "1 1 1 1   1",
         "1 1 1 1 111",
@@ -110,7 +110,7 @@ const std::vector<leveldef> definitions = {
         "1 1     1",
         "1 11111111W",
     }},
-    {"G15_20", "", 90, {
+    {"Return ticket", "two teleporters lead back to one target among twos and threes", 90, {
         "@22S",
         "1 22",
         "  T",
@@ -118,37 +118,37 @@ const std::vector<leveldef> definitions = {
         "321T",
         "3S2",
     }},
-    {"G12_10", "", 70, {
+    {"Three spurs", "a block of three in the middle serves three short spurs", 70, {
         " 1@SS",
         "  3",
         "1231",
         " 22",
     }},
-    {"G11_21", "", 70, {
+    {"Ring road", "a ring of blocks around a safe block", 70, {
         "231",
         "1S2",
         " 11",
         " @1",
     }},
-    {"G11_15", "", 80, {
+    {"Long tail", "a tail of single blocks into a knot of twos and threes", 80, {
         "2332",
         "3S11",
         "1",
         "111@",
     }},
-    {"G13_24", "", 90, {
+    {"Back door", "a field of threes with a teleporter back into it", 90, {
         "333 @",
         "Sz2 2",
         "11 12",
         "  T21",
     }},
-    {"G14_1", "", 70, {
+    {"Side step", "a short detour through the teleporter", 70, {
         "222",
         "@S31",
         "1y 1T",
         "   121",
     }},
-    {"G16_27", "", 130, {
+    {"Archipelago", "the longest walk so far, with a teleporter into the middle", 130, {
         "221",
         "32",
         "T11",
@@ -157,26 +157,26 @@ const std::vector<leveldef> definitions = {
         " 12+S21",
         "  1111",
     }},
-    {"G12_12", "", 80, {
+    {"Tight squeeze", "a compact knot of twos where every step counts", 80, {
         "32",
         "S22@S",
         "21221",
     }},
-    {"G14_26", "", 80, {
+    {"Switchback", "a winding field of ones and twos with a teleporter", 80, {
         "   S@1",
         "   132",
         "121122",
         " 111T1",
         "  x111",
     }},
-    {"G16_9", "", 80, {
+    {"Hidden door", "a teleporter in a corner of twos and threes", 80, {
         "    1",
         "   1y",
         "ST 1",
         "1222@",
         "23S32",
     }},
-    {"G17_1", "", 110, {
+    {"Twin gates", "two teleporters side by side lead to one target", 110, {
         "1321T",
         " 33yT",
         " 321",
@@ -184,14 +184,14 @@ const std::vector<leveldef> definitions = {
         "    132",
         "     1@",
     }},
-    {"G15_18", "", 90, {
+    {"Crossfire", "two teleporters in a tight field of twos", 90, {
         "T",
         "11T2",
         "232+",
         "2221",
         "  2@1",
     }},
-    {"G14_28", "", 110, {
+    {"Last stand", "the widest field, with a teleporter and two safe blocks", 110, {
         "22S  2",
         "y  11@",
         "1  221",

@@ -1,0 +1,169 @@
+// The shipped level set played through the whole game: every stored solution
+// is typed as arrow keys at virtual times into the running program, on its
+// level of "levels\Default.lvl" with the default options, and must take the
+// level from its start to its end (solved, or through the wormhole) without a
+// fall; the score must be the stored points plus the time bonus.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app.h"
+#include "editor.h"
+#include "game.h"
+#include "level.h"
+#include "levelfile.h"
+#include "menubar.h"
+#include "platform/core.h"
+#include "platform/files.h"
+#include "platform/headless.h"
+#include "scenario.h"
+#include "test_rules.h"
+
+namespace {
+
+struct storedsolution {
+    int number = 0;    // counted from 1
+    int endstate = 0;  // PLAY_SOLVED or PLAY_WORMHOLE
+    int score = 0;     // points without the time bonus
+    std::string steps;
+};
+
+void PrintTo(const storedsolution& s, std::ostream* os) {
+    *os << "level " << s.number << ": " << s.steps;
+}
+
+std::vector<storedsolution> storedsolutions() {
+    std::vector<storedsolution> out;
+    std::ifstream in(std::string(VB_SOURCE_DIR) + "/runtime/levels/Default.solutions");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        storedsolution s;
+        fields >> s.number >> s.endstate >> s.score >> s.steps;
+        out.push_back(s);
+    }
+    return out;
+}
+
+// What the paints saw of the level being replayed.
+struct replaywatch {
+    bool started = false;
+    int level = -1;
+    int falls = 0;          // paints in the falling state
+    int endstate = -1;      // the first end-of-level state painted
+    int scoreatend = 0;     // the score when it was first painted
+    int timeatend = -1;     // seconds left on the level clock then
+    int nextlevel = -1;     // the level played after it
+    int finalscore = 0;     // the score once the next level began
+    int lives = -1;
+
+    static void onpaint(void* context) {
+        auto* w = static_cast<replaywatch*>(context);
+        if (!w->started || w->nextlevel >= 0) return;
+        if (game.playstate == PLAY_FALLING) ++w->falls;
+        if (w->endstate < 0 && (game.playstate == PLAY_SOLVED || game.playstate == PLAY_WORMHOLE)) {
+            w->endstate = game.playstate;
+            w->scoreatend = game.score;
+            w->timeatend = editor.worklevel.time;
+        }
+        if (w->endstate >= 0 && game.level != w->level) {
+            w->nextlevel = game.level;
+            w->finalscore = game.score;
+            w->lives = game.lives;
+        }
+    }
+};
+
+// The key assigned to a step: keys holds left, right, up, down.
+int keyof(char step) {
+    const std::string order = "LRUD";
+    const std::size_t i = order.find(step);
+    return i == std::string::npos ? 0 : keys[i];
+}
+
+// Option tags of the settings menu.
+enum : int {
+    OPTION_ENDONBLOCK = 14,
+    OPTION_TELEPORTERS = 15,
+    OPTION_DEATHPOINT = 16,
+    OPTION_PAUSESTART = 17,
+    OPTION_MOUSE = 19,
+};
+
+class DefaultLevels : public testing::TestWithParam<storedsolution> {};
+
+TEST_P(DefaultLevels, StoredSolutionSolvesLevelInTheGame) {
+    const storedsolution& solution = GetParam();
+    constexpr int startms = 200;
+    constexpr int firstkeyms = startms + 300;
+    constexpr int keyspacing = 150;  // well apart, and shorter than the key repeat's delay
+
+    scenario run;
+    replaywatch watch;
+    int levelcount = 0;
+    plat::addfliphook(&replaywatch::onpaint, &watch, 1000);
+    plat::headless::at(startms, [&] {
+        rules::ensureoptions();
+        rules::ensuresounds();
+        // The default options: a cleared level ends only on a block,
+        // teleporters count as blocks; no deathpoint, no pause, no mouse.
+        mainmenu.setstate(OPTION_ENDONBLOCK, MENUSTATE_CHECKED);
+        mainmenu.setstate(OPTION_TELEPORTERS, MENUSTATE_CHECKED);
+        mainmenu.setstate(OPTION_DEATHPOINT, 0);
+        mainmenu.setstate(OPTION_PAUSESTART, 0);
+        mainmenu.setstate(OPTION_MOUSE, 0);
+        plat::streamref in = plat::openread("levels\\Default.lvl");
+        ASSERT_TRUE(in != nullptr);
+        ASSERT_EQ(readlevelfile(*in), 1);
+        levelcount = static_cast<int>(levels.size());
+        ASSERT_LE(solution.number, levelcount);
+        // A new game, put on the level to replay as the way to the next level does.
+        screenstate = SCREEN_PLAY;
+        game.newgame();
+        game.wormholestay = 0;  // no random wormholes
+        game.level = solution.number - 1;
+        levels[static_cast<std::size_t>(game.level)].countblocks();
+        copylevel(editor.worklevel, levels[static_cast<std::size_t>(game.level)]);
+        watch.level = game.level;
+        watch.started = true;
+    });
+    for (std::size_t i = 0; i < solution.steps.size(); ++i) {
+        const int vk = keyof(solution.steps[i]);
+        ASSERT_NE(vk, 0) << "step " << i;
+        plat::headless::presskey(firstkeyms + static_cast<int>(i) * keyspacing, vk);
+    }
+    // The wormhole's animation is the longest: 180 frames and a sweep of the board.
+    const int stopms = firstkeyms + static_cast<int>(solution.steps.size()) * keyspacing + 6000;
+    EXPECT_EQ(run.run(stopms), 0);
+
+    ASSERT_TRUE(watch.started);
+    EXPECT_EQ(watch.falls, 0);
+    ASSERT_EQ(watch.endstate, solution.endstate);
+    if (solution.endstate == PLAY_SOLVED) {
+        EXPECT_EQ(watch.scoreatend, solution.score);
+    }
+    // The level clock stops at the end of the level; its seconds left are the bonus.
+    EXPECT_GT(watch.timeatend, 0);
+    const int limit = levels.empty() ? 0 : levels[static_cast<std::size_t>(solution.number - 1)].time;
+    const int elapsed = (firstkeyms + static_cast<int>(solution.steps.size()) * keyspacing - startms) / 1000;
+    EXPECT_GE(watch.timeatend, limit - elapsed - 1);
+    EXPECT_EQ(watch.nextlevel, solution.number % levelcount);
+    EXPECT_EQ(watch.finalscore, solution.score + 10 * watch.timeatend);
+    EXPECT_EQ(watch.lives, 3);
+}
+
+std::string levelname(const testing::TestParamInfo<storedsolution>& info) {
+    return "Level" + std::to_string(info.param.number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replay, DefaultLevels, testing::ValuesIn(storedsolutions()), levelname);
+
+TEST(DefaultLevelSet, HasTwentyLevelsOrMoreWithStoredSolutions) {
+    EXPECT_GE(storedsolutions().size(), 20u);
+}
+
+}  // namespace
