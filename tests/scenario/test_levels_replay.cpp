@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "scenario.h"
+#include "settings.h"
 #include "test_rules.h"
 
 namespace {
@@ -161,6 +162,82 @@ std::string levelname(const testing::TestParamInfo<storedsolution>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replay, DefaultLevels, testing::ValuesIn(storedsolutions()), levelname);
+
+// The whole set in one game, as a player would go through it: the start-up
+// reads the level file, F1 starts a new game on the first level, and each
+// solved level leads to the next; after the last the game is back on the first.
+TEST(DefaultLevelSet, WholeSetInOneGameFromTheNewGameKey) {
+    constexpr int f1 = 112;
+    constexpr int keyspacing = 150;
+    constexpr int levelgap = 4000;  // longer than the wormhole's animation and sweep
+    const std::vector<storedsolution> solutions = storedsolutions();
+    ASSERT_GE(solutions.size(), 20u);
+
+    struct levelwatch {
+        std::vector<int> timeatend;  // per level, seconds left when it ended
+        int falls = 0;
+        int current = -1;
+        bool started = false;
+        static void onpaint(void* context) {
+            auto* w = static_cast<levelwatch*>(context);
+            if (!w->started || screenstate != SCREEN_PLAY) return;
+            if (game.playstate == PLAY_FALLING) ++w->falls;
+            const bool ended = game.playstate == PLAY_SOLVED || game.playstate == PLAY_WORMHOLE;
+            if (ended && w->current != game.level + 1000 * game.lap) {
+                w->current = game.level + 1000 * game.lap;
+                w->timeatend.push_back(editor.worklevel.time);
+            }
+        }
+    };
+
+    scenario run;
+    levelwatch watch;
+    plat::addfliphook(&levelwatch::onpaint, &watch, 1000);
+    int endonblock = -1, teleporters = -1, pause = -1, count = 0;
+    plat::headless::at(200, [&] {
+        endonblock = mainmenu.getstate(OPTION_ENDONBLOCK);
+        teleporters = mainmenu.getstate(OPTION_TELEPORTERS);
+        pause = mainmenu.getstate(OPTION_PAUSESTART);
+        count = static_cast<int>(levels.size());
+        game.wormholestay = 0;  // no random wormholes
+        watch.started = true;
+    });
+    plat::headless::presskey(300, f1);
+    int ms = 600;
+    for (const storedsolution& s : solutions) {
+        for (char step : s.steps) {
+            plat::headless::presskey(ms, keyof(step));
+            ms += keyspacing;
+        }
+        ms += levelgap;
+    }
+    int level = -1, lap = -1, lives = -1, score = 0;
+    plat::headless::at(ms, [&] {
+        level = game.level;
+        lap = game.lap;
+        lives = game.lives;
+        score = game.score;
+    });
+    EXPECT_EQ(run.run(ms + 100), 0);
+
+    // The defaults of the menu, and the start-up read the shipped file.
+    EXPECT_EQ(endonblock, MENUSTATE_CHECKED);
+    EXPECT_EQ(teleporters, MENUSTATE_CHECKED);
+    EXPECT_EQ(pause, 0);
+    EXPECT_EQ(count, static_cast<int>(solutions.size()));
+    EXPECT_EQ(watch.falls, 0);
+    ASSERT_EQ(watch.timeatend.size(), solutions.size());
+    int expected = 0;
+    for (std::size_t i = 0; i < solutions.size(); ++i) {
+        EXPECT_GT(watch.timeatend[i], 0) << "level " << i + 1;
+        expected += solutions[i].score + 10 * watch.timeatend[i];
+    }
+    EXPECT_EQ(level, 0);
+    EXPECT_EQ(lap, 1);
+    EXPECT_EQ(score, expected);
+    // No life lost; one more for every lifeevery points.
+    EXPECT_EQ(lives, startlives + score / lifeevery);
+}
 
 TEST(DefaultLevelSet, HasTwentyLevelsOrMoreWithStoredSolutions) {
     EXPECT_GE(storedsolutions().size(), 20u);
