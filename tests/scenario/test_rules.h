@@ -1,8 +1,8 @@
 // Playing real levels through the main loop on the headless backend.
 //
 // A rulesgame starts the game program, and at startms puts it into play on
-// the levels the test gives, the way the new-game command does: the options,
-// keys and settings the test chose are set first. Input is scripted at
+// the levels the test gives through the new-game command: the options, keys
+// and settings the test chose are set first. Input is scripted at
 // virtual times; every paint leaves a snapshot of the game, so animation
 // lengths are counted in paints; every sound started is kept by name.
 #pragma once
@@ -21,6 +21,7 @@
 #include "level.h"
 #include "levelfile.h"
 #include "menubar.h"
+#include "menus.h"
 #include "platform/audio.h"
 #include "platform/core.h"
 #include "platform/headless.h"
@@ -94,21 +95,10 @@ inline int cell(int x, int y) {
     return editor.worklevel.cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
 }
 
-// The menu items the rules read, with their initial check marks, for as long
-// as the start-up does not build the game's menus itself.
+// The menu items the rules read, with their initial check marks; the start-up
+// builds them, so this only makes sure they are there.
 inline void ensureoptions() {
-    if (mainmenu.indexof(option::endonblock) >= 0) return;
-    if (mainmenu.window == nullptr) mainmenu = createmenubar("&Spiel", mainwindow.gadget, 50, 0, 0, 0);
-    mainmenu.addmenu("&Einstellungen", nullptr, 52, 0, 0, 0);
-    mainmenu.additem("&Level kann nur auf einem roten Block beendet werden", option::endonblock,
-                     MENU_TOGGLE | MENU_CHECKED, 0, 0);
-    mainmenu.additem("Level ist l\xF6sbar wenn zus\xE4tzlich alle &Teleporter benutzt wurden", option::teleporters,
-                     MENU_TOGGLE | MENU_CHECKED, 0, 0);
-    mainmenu.additem("Am &Deathpoint anfangen", option::deathpoint, MENU_TOGGLE, 121, 0);
-    mainmenu.additem("&Pause bei Level-Start", option::pausestart, MENU_TOGGLE, 80, plat::MOD_CTRL);
-    mainmenu.additem("Sou&nd", option::sound, MENU_TOGGLE | MENU_CHECKED, 78, plat::MOD_CTRL);
-    mainmenu.additem("&Maussteuerung zulassen", option::mouse, MENU_TOGGLE, 77, plat::MOD_CTRL);
-    mainmenu.refresh();
+    if (mainmenu.indexof(option::endonblock) < 0) createmainmenu();
 }
 
 // The sounds, for as long as the start-up does not load them itself.
@@ -198,12 +188,8 @@ private:
         if (cellheight <= 0) cellheight = 33;
         if (before) before();
         levels = list;
-        // As the new-game command does.
-        screenstate = SCREEN_PLAY;
-        game.newgame();
-        if (mainmenu.getstate(option::pausestart) != 0) game.playstate = PLAY_PAUSED;
-        levels[static_cast<std::size_t>(game.level)].countblocks();
-        copylevel(editor.worklevel, levels[static_cast<std::size_t>(game.level)]);
+        game.level = 0;
+        runcommand(CMD_NEWGAME);
         firstsound = plat::soundsplayed();
         started = true;
     }
