@@ -157,6 +157,19 @@ const std::vector<leveldef> definitions = {
         " 12+S21",
         "  1111",
     }},
+    {"Two wings", "two mazes joined by a teleporter; the wormhole waits in the second", 150, {
+        "@1111 11111",
+        "    1 1   1",
+        "111 1 111 T",
+        "  1 1   1",
+        "111 111 111",
+        "1 1   1   1",
+        "1 11W 11111",
+        "1         1",
+        "1 111 11111",
+        "1 1 1",
+        "111 111111x",
+    }},
     {"Tight squeeze", "a compact knot of twos where every step counts", 80, {
         "32",
         "S22@S",
@@ -198,6 +211,13 @@ const std::vector<leveldef> definitions = {
         "  T23",
         "11232",
         "1112S",
+    }},
+    {"Square dance", "a square of ones, twos and threes between the start and the safe block", 120, {
+        "1221",
+        "2332",
+        "2332",
+        "1221",
+        " @S",
     }},
 };
 // clang-format on
