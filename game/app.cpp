@@ -13,6 +13,7 @@
 #include "platform/draw.h"
 #include "platform/gui.h"
 #include "resources.h"
+#include "sounds.h"
 
 int screenstate = SCREEN_TITLE;
 tappwindow mainwindow;
@@ -67,6 +68,8 @@ void createinputandfont() {
 // Images, sizes, colours, sounds, keys, sky, levels and high scores.
 void loadresources() {
     loadimages();
+    allocchannels();
+    loadsounds();
 }
 
 // The screen objects, the start files (level, configuration), the language,

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "gtkbackend.h"
+#include "platform/audio.h"
 
 namespace plat {
 
@@ -30,6 +31,9 @@ std::string initbackend(int argc, char** argv) {
     if (!gtk_init_check(&argc, &argv)) return "cannot open display";
     backendready = true;
     setpresenter(gtkb::present);
+    // Without an output device the game runs silent: sounds still load and
+    // every play does nothing.
+    openaudio();
     // The game owns every key: F10 must not open the menu bar (menu hot keys
     // are matched by our own table before GTK sees a key).
     GtkSettings* settings = gtk_settings_get_default();
