@@ -1,5 +1,6 @@
 #include "solver.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -124,6 +125,11 @@ public:
             }
         }
         scratch.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+        // A remembered position costs its key and the bookkeeping around it.
+        const std::int64_t perposition = static_cast<std::int64_t>(mutx.size()) + 4 + 96;
+        const std::int64_t fit = options.maxmemory / perposition;
+        maxbreadth = std::min(options.maxbreadthstates, fit);
+        maxstates = std::min(options.maxstates, fit);
     }
 
     // The key of the working level and the player's cell. A changeable cell
@@ -261,6 +267,8 @@ private:
 
     const tlevel& level;
     const tsolveroptions& options;
+    std::int64_t maxbreadth = 0;
+    std::int64_t maxstates = 0;
     int w = 0;
     int h = 0;
     std::vector<int> mutx;
@@ -324,7 +332,7 @@ private:
                 }
                 // Kept as seen, never expanded.
                 if (!hopeful()) nodes.back().dead = 1;
-                if (static_cast<std::int64_t>(nodes.size()) > options.maxbreadthstates) {
+                if (static_cast<std::int64_t>(nodes.size()) > maxbreadth) {
                     out.states = static_cast<std::int64_t>(nodes.size());
                     return -2;
                 }
@@ -368,7 +376,7 @@ private:
             if (seen.count(key)) continue;
             seen.insert(key);
             ++states;
-            if (states > options.maxstates) {
+            if (states > maxstates) {
                 out.result = -1;
                 out.states = states;
                 return -1;

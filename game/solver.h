@@ -31,6 +31,9 @@ public:
     // Breadth first (shortest solution) while the positions fit in this many;
     // then depth first from the start, which needs far less memory.
     std::int64_t maxbreadthstates = 200000;
+    // Bytes the remembered positions may take, about; fewer positions are
+    // kept on a board with many blocks, so a huge level cannot exhaust memory.
+    std::int64_t maxmemory = std::int64_t{1} << 30;
 };
 
 class tsolution {

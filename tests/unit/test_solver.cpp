@@ -185,6 +185,20 @@ TEST(Solver, GivesUpBeyondItsLimit) {
     EXPECT_TRUE(s.steps.empty());
 }
 
+// A board of many blocks keeps fewer positions: the memory bound holds
+// whatever the level's size.
+TEST(Solver, GivesUpWithinItsMemory) {
+    std::vector<std::string> rows(60, std::string(60, '2'));
+    rows[0][0] = 'S';
+    rows[59][59] = 'S';
+    tsolveroptions o;
+    o.maxmemory = 200 * 1024;
+    const tsolution s = solve(drawn(rows, 0, 0), o);
+    EXPECT_EQ(s.result, -1);
+    // About 3,600 bytes a position: some fifty of them.
+    EXPECT_LT(s.states, 100);
+}
+
 TEST(Solver, FallsBackToDepthFirstAndStillSolves) {
     const tlevel l = drawn({
                                "S2222",
