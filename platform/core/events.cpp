@@ -228,6 +228,14 @@ void sethotkey(int key, int mods, const event& ev) {
     hk().table.push_back(hotkey{key, mods, ev});
 }
 
+void setmenuhotkey(int key, int mods, int tag) {
+    if (key == 0 || tag < 1) return;
+    event ev;
+    ev.id = EV_MENUACTION;
+    ev.data = tag;
+    sethotkey(key, mods, ev);
+}
+
 void clearhotkeys() {
     hk().table.clear();
     hk().held.clear();

@@ -109,12 +109,7 @@ gadget* createmenu(const std::string& text, int tag, gadget* parent, int hotkey,
         delete m;
         return nullptr;
     }
-    if (hotkey && tag >= 1) {
-        event ev;
-        ev.id = EV_MENUACTION;
-        ev.data = tag;
-        sethotkey(hotkey, mods, ev);
-    }
+    setmenuhotkey(hotkey, mods, tag);
     return m;
 }
 

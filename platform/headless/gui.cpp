@@ -319,12 +319,7 @@ gadget* createmenu(const std::string& text, int tag, gadget* parent, int hotkey,
     m->hotkey = hotkey;
     m->mods = mods;
     m->depth = (parent && parent->type == gadget::menu) ? parent->depth + 1 : 0;
-    if (hotkey != 0 && tag >= 1) {
-        event ev;
-        ev.id = EV_MENUACTION;
-        ev.data = tag;
-        sethotkey(hotkey, mods, ev);
-    }
+    setmenuhotkey(hotkey, mods, tag);
     return m;
 }
 

@@ -106,6 +106,9 @@ void runfliphooks();
 // and its character are swallowed. A later registration of the same key and
 // mask replaces the earlier one.
 void sethotkey(int key, int mods, const event& ev);
+// The hot key of a menu entry: emits the menu action (0x8001, data = tag).
+// Entries with tag 0 emit nothing, so their keys are not registered.
+void setmenuhotkey(int key, int mods, int tag);
 void clearhotkeys();
 // Called by the backends with every physical key-down before the program sees
 // it. Returns true when the key was a hot key (the event has been emitted).
