@@ -22,32 +22,12 @@
 #include "scenario.h"
 #include "settings.h"
 #include "test_rules.h"
+#include "../storedsolutions.h"
 
 namespace {
 
-struct storedsolution {
-    int number = 0;    // counted from 1
-    int endstate = 0;  // PLAY_SOLVED or PLAY_WORMHOLE
-    int score = 0;     // points without the time bonus
-    std::string steps;
-};
-
-void PrintTo(const storedsolution& s, std::ostream* os) {
-    *os << "level " << s.number << ": " << s.steps;
-}
-
 std::vector<storedsolution> storedsolutions() {
-    std::vector<storedsolution> out;
-    std::ifstream in(std::string(VB_SOURCE_DIR) + "/runtime/levels/Default.solutions");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        storedsolution s;
-        fields >> s.number >> s.endstate >> s.score >> s.steps;
-        out.push_back(s);
-    }
-    return out;
+    return readstoredsolutions(std::string(VB_SOURCE_DIR) + "/runtime/levels/Default.solutions");
 }
 
 // What the paints saw of the level being replayed.

@@ -20,6 +20,7 @@
 #include "menubar.h"
 #include "platform/files.h"
 #include "solver.h"
+#include "../storedsolutions.h"
 
 namespace {
 
@@ -261,27 +262,6 @@ TEST(Solver, PlayStepsStopsAtTheFirstFall) {
 
 // ---------------------------------------------------------------- the shipped set
 
-struct storedsolution {
-    int number = 0;
-    int endstate = 0;
-    int score = 0;
-    std::string steps;
-};
-
-std::vector<storedsolution> storedsolutions(const std::string& path) {
-    std::vector<storedsolution> out;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        storedsolution s;
-        fields >> s.number >> s.endstate >> s.score >> s.steps;
-        out.push_back(s);
-    }
-    return out;
-}
-
 std::vector<tlevel> shippedlevels(const std::string& path) {
     levels.clear();
     plat::streamref in = plat::openread(plat::gamepath(path));
@@ -293,7 +273,7 @@ const std::string shippedfolder = std::string(VB_SOURCE_DIR) + "/runtime/levels"
 
 TEST(ShippedLevels, EveryStoredSolutionSolvesItsLevel) {
     const std::vector<tlevel> list = shippedlevels(shippedfolder + "/Default.lvl");
-    const std::vector<storedsolution> solutions = storedsolutions(shippedfolder + "/Default.solutions");
+    const std::vector<storedsolution> solutions = readstoredsolutions(shippedfolder + "/Default.solutions");
     ASSERT_GE(list.size(), 20u);
     ASSERT_EQ(solutions.size(), list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
