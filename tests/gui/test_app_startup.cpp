@@ -1,12 +1,17 @@
 // The real game program: start without a display, and start, show and close
-// under an X server.
+// under an X server of its own.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <thread>
+
+#include "guiutil.h"
 
 namespace {
 
@@ -29,12 +34,16 @@ outcome runshell(const std::string& command) {
     return result;
 }
 
-bool havedisplay() {
-    const char* display = std::getenv("DISPLAY");
-    return display != nullptr && *display != '\0' && runshell("xdpyinfo >/dev/null 2>&1").code == 0;
-}
-
 const char* const title = "Vaxo Brisko 1.0c by Halvek";
+
+// One value of "xdotool getwindowgeometry --shell" output.
+int geometry(const std::string& shellout, const std::string& name) {
+    std::istringstream in(shellout);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(name + "=", 0) == 0) return std::atoi(line.c_str() + name.size() + 1);
+    return -1;
+}
 
 }  // namespace
 
@@ -46,20 +55,61 @@ TEST(appstartup, withoutadisplayreportsonelineandexits1) {
     EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << run.output;
 }
 
-TEST(appstartup, showsthewindowandaltxcloses) {
-    if (!havedisplay()) GTEST_SKIP() << "no X server (run the GUI tests under xvfb-run)";
-    // Start the game, wait for its window, press Alt+X on it, and report the exit code.
-    std::string script =
-        "timeout 60 ./vaxobrisko & pid=$!; "
-        "for i in $(seq 1 100); do "
-        "  w=$(xdotool search --onlyvisible --name '" + std::string(title) + "' 2>/dev/null | head -n1); "
-        "  [ -n \"$w\" ] && break; sleep 0.1; "
-        "done; "
-        "[ -z \"$w\" ] && { kill $pid; wait $pid; echo nowindow; exit 0; }; "
-        "xdotool windowfocus --sync \"$w\" >/dev/null 2>&1; sleep 0.3; "
-        "xdotool key alt+x; "
-        "wait $pid; echo exit=$?";
-    outcome run = runshell(script);
-    EXPECT_EQ(run.output.find("nowindow"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("exit=0"), std::string::npos) << run.output;
+TEST(appstartup, showsan800x600canvasandaltxcloseswithinthreeseconds) {
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
+    xserver x;
+    const std::string why = x.start();
+    if (!why.empty()) GTEST_SKIP() << why;
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(VB_BIN_DIR) != 0) _exit(126);
+        execl("./vaxobrisko", "./vaxobrisko", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    std::string wid;
+    for (int i = 0; i < 100 && wid.empty(); ++i) {
+        wid = shell(std::string("xdotool search --onlyvisible --name '^") + title + "$' 2>/dev/null | head -n1");
+        if (wid.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (wid.empty()) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        FAIL() << "no window titled " << title;
+    }
+    shell("xdotool windowfocus --sync " + wid + " 2>/dev/null");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // The window holds the menu bar above a canvas of exactly 800 x 600: a
+    // screenshot of it shows the canvas's black from the bar's lower edge down.
+    const std::string geo = shell("xdotool getwindowgeometry --shell " + wid);
+    const int wx = geometry(geo, "X"), wy = geometry(geo, "Y");
+    const int ww = geometry(geo, "WIDTH"), wh = geometry(geo, "HEIGHT");
+    EXPECT_EQ(ww, 800) << geo;
+    ASSERT_GT(wh, 600) << geo;
+    const std::vector<long> shot = screenrect(wx, wy, ww, wh);
+    ASSERT_EQ(shot.size(), static_cast<std::size_t>(ww) * static_cast<std::size_t>(wh));
+    const int bar = wh - 600;
+    auto pixel = [&](int x, int y) { return shot[static_cast<std::size_t>(y) * static_cast<std::size_t>(ww) + x]; };
+    EXPECT_NE(pixel(ww / 2, bar - 1), 0) << "the menu bar ends right above the canvas";
+    for (int x : {0, ww / 2, ww - 1})
+        for (int y : {bar, bar + 300, wh - 1}) EXPECT_EQ(pixel(x, y), 0) << "canvas pixel " << x << ", " << y - bar;
+
+    const auto pressed = std::chrono::steady_clock::now();
+    shell("xdotool key alt+x");
+    int status = -1;
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() - pressed < std::chrono::seconds(3)) {
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        FAIL() << "the game did not end within 3 seconds of Alt+X";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -22,8 +22,7 @@
 #include "platform/draw.h"
 #include "platform/files.h"
 
-// The colour of a screen pixel as 0xRRGGBB; -1 when unreadable (x11util.cpp).
-long screenpixel(int x, int y);
+#include "guiutil.h"
 
 namespace {
 
@@ -32,67 +31,7 @@ namespace fs = std::filesystem;
 
 const char* const gametitle = "Vaxo Brisko 1.0c by Halvek";
 
-std::string sh(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[512];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
-}
-
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// An Xvfb for this test alone, so tests running side by side never share the
-// keyboard focus.
-class xvfb {
-public:
-    // Empty when the server runs and DISPLAY names it, else the reason.
-    std::string start() {
-        if (access("/usr/bin/Xvfb", X_OK) != 0) return "Xvfb is not installed";
-        int fds[2];
-        if (pipe(fds) != 0) return "no pipe";
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const int devnull = open("/dev/null", O_WRONLY);
-            if (devnull >= 0) {
-                dup2(devnull, 1);
-                dup2(devnull, 2);
-            }
-            const std::string fd = std::to_string(fds[1]);
-            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-                  "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd pfd{fds[0], POLLIN, 0};
-        const auto until = clock_t_::now() + std::chrono::seconds(10);
-        while (clock_t_::now() < until && number.find('\n') == std::string::npos) {
-            char c;
-            if (poll(&pfd, 1, 100) > 0 && read(fds[0], &c, 1) == 1) number += c;
-        }
-        close(fds[0]);
-        if (number.find('\n') == std::string::npos) return "Xvfb did not start";
-        number.pop_back();
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        if (std::system("xdpyinfo >/dev/null 2>&1") != 0) return "the display does not answer";
-        return "";
-    }
-    ~xvfb() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
-};
 
 // Where the image's opaque pixels stand in the picture, or (-1, -1).
 struct spot {
@@ -165,12 +104,12 @@ protected:
         }
         const auto until = clock_t_::now() + std::chrono::seconds(10);
         while (wid_.empty() && clock_t_::now() < until && running()) {
-            wid_ = sh(std::string("xdotool search --onlyvisible --name '^") + gametitle + "$' 2>/dev/null");
+            wid_ = shell(std::string("xdotool search --onlyvisible --name '^") + gametitle + "$' 2>/dev/null");
             wid_ = wid_.substr(0, wid_.find('\n'));
             if (wid_.empty()) pause(100);
         }
         ASSERT_FALSE(wid_.empty()) << "no game window";
-        sh("xdotool windowfocus --sync " + wid_ + " 2>/dev/null");
+        shell("xdotool windowfocus --sync " + wid_ + " 2>/dev/null");
         pause(300);
     }
 
@@ -212,11 +151,11 @@ protected:
         return code_;
     }
 
-    void key(const std::string& keys) { sh("xdotool key --delay 60 " + keys); }
+    void key(const std::string& keys) { shell("xdotool key --delay 60 " + keys); }
 
     // The window's client area on the screen (the menu bar at its top).
     void geometry(int& x, int& y, int& w, int& h) {
-        const std::string geo = sh("xdotool getwindowgeometry --shell " + wid_);
+        const std::string geo = shell("xdotool getwindowgeometry --shell " + wid_);
         auto field = [&geo](const char* name) {
             const std::size_t at = geo.find(name);
             return at == std::string::npos ? -1 : std::atoi(geo.c_str() + at + std::string(name).size());
@@ -227,7 +166,7 @@ protected:
         h = field("HEIGHT=");
     }
 
-    xvfb x_;
+    xserver x_;
     std::string dir_;
     std::string wid_;
     pid_t pid_ = -1;

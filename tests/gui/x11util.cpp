@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 // Asks a window to close as a window manager's close box does (WM_DELETE_WINDOW).
 bool askwindowtoclose(const std::string& windowid) {
@@ -36,4 +37,21 @@ long screenpixel(int x, int y) {
     }
     XCloseDisplay(display);
     return colour;
+}
+
+// The screen's rectangle as 0xRRGGBB values, row by row; empty when unreadable.
+std::vector<long> screenrect(int x, int y, int w, int h) {
+    std::vector<long> out;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return out;
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(w),
+                              static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    if (image) {
+        out.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i) out.push_back(static_cast<long>(XGetPixel(image, i, j) & 0xFFFFFFul));
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return out;
 }

@@ -1,0 +1,83 @@
+// Helpers shared by the GUI tests.
+#include "guiutil.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using clk = std::chrono::steady_clock;
+
+bool displayworks() { return std::system("xdpyinfo >/dev/null 2>&1") == 0; }
+
+}  // namespace
+
+std::string shell(const std::string& cmd) {
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char buf[512];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+std::string xserver::start() {
+    if (access("/usr/bin/Xvfb", X_OK) == 0) {
+        int fds[2];
+        if (pipe(fds) == 0) {
+            pid_ = fork();
+            if (pid_ == 0) {
+                close(fds[0]);
+                const std::string fd = std::to_string(fds[1]);
+                int devnull = open("/dev/null", O_WRONLY);
+                if (devnull >= 0) {
+                    dup2(devnull, 1);
+                    dup2(devnull, 2);
+                }
+                execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                      "-nolisten", "tcp", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            close(fds[1]);
+            std::string number;
+            pollfd pfd{fds[0], POLLIN, 0};
+            const auto until = clk::now() + std::chrono::seconds(10);
+            while (clk::now() < until && number.find('\n') == std::string::npos) {
+                if (poll(&pfd, 1, 100) > 0) {
+                    char c;
+                    if (read(fds[0], &c, 1) != 1) break;
+                    number += c;
+                }
+            }
+            close(fds[0]);
+            if (number.find('\n') != std::string::npos) {
+                number.pop_back();
+                setenv("DISPLAY", (":" + number).c_str(), 1);
+                if (displayworks()) return "";
+            }
+            stop();
+        }
+    }
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display && displayworks()) return "";
+    return "no X display can be opened (Xvfb missing and DISPLAY unusable)";
+}
+
+void xserver::stop() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+}

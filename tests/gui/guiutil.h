@@ -1,0 +1,30 @@
+// Helpers shared by the GUI tests: a shell command's output, a virtual X
+// server per test, and a few X11 reads (x11util.cpp keeps Xlib's macros away
+// from everything else).
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Runs a shell command; its standard output without trailing blanks and line ends.
+std::string shell(const std::string& cmd);
+
+// A virtual X server of our own, so that tests running side by side never
+// share the keyboard focus. Falls back to an X server already named in DISPLAY.
+class xserver {
+public:
+    // Empty on success (DISPLAY then names the server), else why there is no display.
+    std::string start();
+    void stop();
+    ~xserver() { stop(); }
+
+private:
+    int pid_ = -1;
+};
+
+// Asks a window to close as a window manager's close box does (WM_DELETE_WINDOW).
+bool askwindowtoclose(const std::string& windowid);
+// The colour of a screen pixel as 0xRRGGBB (a 24-bit true-colour screen); -1 when unreadable.
+long screenpixel(int x, int y);
+// The screen's rectangle as 0xRRGGBB values, row by row; empty when unreadable.
+std::vector<long> screenrect(int x, int y, int w, int h);
