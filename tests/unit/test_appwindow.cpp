@@ -317,3 +317,60 @@ TEST_F(headlessfixture, handleeventfollowsthewindowsystemsresize) {
     EXPECT_EQ(win.w, 500 + framew);
     EXPECT_EQ(win.h, 400 + frameh);
 }
+
+TEST_F(headlessfixture, anchorgadgetfollowsonlytheedgesthechildtouches) {
+    // Client 200 x 200 growing to 400 x 300: a child keeps its left and top
+    // distance, and its right or bottom distance only where it touched that edge.
+    struct anchorcase {
+        int x, y, w, h;
+        int afterx, aftery, afterw, afterh;
+    };
+    const std::vector<anchorcase> cases = {
+        {0, 0, 200, 200, 0, 0, 400, 300},      // fills the client area: resizes with it
+        {20, 10, 60, 50, 20, 10, 60, 50},      // touches no far edge: keeps its shape
+        {140, 0, 60, 120, 140, 0, 260, 120},   // on the right edge only
+        {0, 150, 100, 50, 0, 150, 100, 150},   // on the bottom edge only
+    };
+    for (const auto& c : cases) {
+        plat::gadget* win = plat::createwindow("w", 0, 0, 300, 300, nullptr, 0);
+        plat::setshape(win, 0, 0, 300 + 200 - plat::clientwidth(win), 300 + 200 - plat::clientheight(win));
+        ASSERT_EQ(plat::clientwidth(win), 200);
+        ASSERT_EQ(plat::clientheight(win), 200);
+        plat::gadget* child = plat::createcanvas(c.x, c.y, c.w, c.h, win, 0);
+        EXPECT_EQ(anchorgadget(child, c.x + c.w, c.y + c.h, win, 1, 1), 0);
+        int wx, wy, ww, wh;
+        plat::headless::windowshape(win, wx, wy, ww, wh);
+        plat::setshape(win, wx, wy, ww + 200, wh + 100);
+        int x, y, w, h;
+        plat::headless::windowshape(child, x, y, w, h);
+        EXPECT_EQ(x, c.afterx) << c.x << "," << c.y;
+        EXPECT_EQ(y, c.aftery) << c.x << "," << c.y;
+        EXPECT_EQ(w, c.afterw) << c.x << "," << c.y;
+        EXPECT_EQ(h, c.afterh) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(headlessfixture, showandfocusactivatethefocusgadget) {
+    plat::clearevents();
+    tappwindow plain = createappwindow("Plain", 0, 0, 300, 200, 71, nullptr);
+    // Without a focus gadget show only shows; focus then activates the window.
+    plain.show();
+    EXPECT_TRUE(plat::headless::windowshown(plain.gadget));
+    plat::flushevents(plat::EV_GADGETPAINT);
+    EXPECT_EQ(plat::queuedevents(), 0);
+    plain.focus();
+    ASSERT_EQ(plat::queuedevents(), 1);
+    EXPECT_EQ(plat::queuedevent(0).id, plat::EV_WINDOWACTIVATE);
+    EXPECT_EQ(plat::queuedevent(0).source, plain.gadget);
+
+    // With one, show activates it, which brings its window to the front.
+    plat::clearevents();
+    tappwindow main = createappwindow("Main", 0, 0, 800, 600, 71, nullptr);
+    main.focusgadget = plat::createcanvas(0, 0, main.clientw, main.clienth, main.gadget, 0);
+    main.show();
+    EXPECT_EQ(main.hidden, 0);
+    plat::flushevents(plat::EV_GADGETPAINT);
+    ASSERT_EQ(plat::queuedevents(), 1);
+    EXPECT_EQ(plat::queuedevent(0).id, plat::EV_WINDOWACTIVATE);
+    EXPECT_EQ(plat::queuedevent(0).source, main.gadget);
+}

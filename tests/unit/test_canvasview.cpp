@@ -171,3 +171,13 @@ TEST_F(canvasfixture, windowsizeeventfromanysourcerefreshes) {
     EXPECT_EQ(plat::getblend(), 1);  // the blend mode is left alone
     plat::freesurface(other);
 }
+
+TEST_F(canvasfixture, tickbeforetheframetimerexistsisnopaint) {
+    // The game makes its frame timer before the main loop; a tick classified
+    // before that must not reach for a timer that is not there.
+    frametimer = nullptr;
+    tratetimer* clock = createratetimer(1.0);
+    setevent(plat::EV_TIMERTICK, clock->handle);
+    EXPECT_EQ(canvas.frameevent(60), 0);
+    EXPECT_EQ(canvas.lastframe, 0);
+}

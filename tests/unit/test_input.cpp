@@ -179,6 +179,178 @@ TEST_F(inputtest, PerEventFieldsAreClearedAndModsFollowTheEvent) {
     EXPECT_EQ(in.repeatkey, 65);  // persists
 }
 
+TEST_F(inputtest, EveryEventClearsTheFieldsOfTheEventAndKeepsTheRest) {
+    // Every field set to a value of its own; events that are no input (blank,
+    // timer, menu, window) must clear exactly the fields that describe one event.
+    auto filled = [] {
+        tinput t;
+        int v = 100;
+        for (int* f : {&t.mousex, &t.mousey, &t.mousedx, &t.mousedy, &t.wheel, &t.doubleclicktime, &t.buttons,
+                       &t.buttonspressed, &t.pressbutton, &t.pressstarted, &t.buttonsreleased, &t.click,
+                       &t.doubleclick, &t.dragthreshold, &t.dragbuttons, &t.pressx, &t.pressy, &t.keydown,
+                       &t.keyup, &t.keychar, &t.mods, &t.repeatdelay, &t.repeatinterval, &t.doubleclickdeadline,
+                       &t.lastpressbuttons, &t.nextrepeat, &t.repeatkey, &t.repeatmods})
+            *f = v++;
+        return t;
+    };
+    const int ids[] = {0, plat::EV_TIMERTICK, plat::EV_MENUACTION, plat::EV_WINDOWSIZE, plat::EV_GADGETPAINT};
+    for (int id : ids) {
+        SCOPED_TRACE(id);
+        const tinput before = filled();
+        in = before;
+        feed(id, 9, 70, 80, id == 0 ? 0 : 3);
+        EXPECT_EQ(in.mods, id == 0 ? 0 : 3);
+        for (int tinput::*f : {&tinput::mousedx, &tinput::mousedy, &tinput::wheel, &tinput::buttonspressed,
+                               &tinput::pressstarted, &tinput::buttonsreleased, &tinput::click,
+                               &tinput::doubleclick, &tinput::keydown, &tinput::keyup, &tinput::keychar})
+            EXPECT_EQ(in.*f, 0);
+        for (int tinput::*f : {&tinput::mousex, &tinput::mousey, &tinput::doubleclicktime, &tinput::buttons,
+                               &tinput::pressbutton, &tinput::dragthreshold, &tinput::dragbuttons,
+                               &tinput::pressx, &tinput::pressy, &tinput::repeatdelay, &tinput::repeatinterval,
+                               &tinput::doubleclickdeadline, &tinput::lastpressbuttons, &tinput::nextrepeat,
+                               &tinput::repeatkey, &tinput::repeatmods})
+            EXPECT_EQ(in.*f, before.*f);
+    }
+}
+
+TEST_F(inputtest, KeyAndWheelEventsLeaveTheMouseAlone) {
+    move(40, 50);
+    down(1);
+    move(60, 50);
+    ASSERT_EQ(in.dragbuttons, 1);
+    frametime += 10;
+    for (int id : {plat::EV_KEYDOWN, plat::EV_KEYUP, plat::EV_KEYCHAR, plat::EV_MOUSEWHEEL}) {
+        SCOPED_TRACE(id);
+        feed(id, 65);
+        EXPECT_EQ(in.mousex, 60);
+        EXPECT_EQ(in.buttons, 1);
+        EXPECT_EQ(in.pressbutton, 1);
+        EXPECT_EQ(in.dragbuttons, 1);
+        EXPECT_EQ(in.pressx, 40);
+        EXPECT_EQ(in.lastpressbuttons, 1);
+        EXPECT_EQ(in.doubleclickdeadline, 1000 + 180);
+    }
+}
+
+TEST_F(inputtest, DoubleClickGivesTheHeldMaskWhereverThePointerWent) {
+    struct {
+        int button, mask;
+    } cases[] = {{1, 1}, {2, 2}, {3, 4}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.button);
+        in = tinput();
+        move(0, 0);
+        down(c.button);
+        up(c.button);
+        move(500, 400);  // no closeness needed
+        frametime += 100;
+        down(c.button);
+        EXPECT_EQ(in.doubleclick, c.mask);
+        EXPECT_EQ(in.pressstarted, c.mask);
+        EXPECT_EQ(in.pressx, 500);
+        up(c.button);
+        EXPECT_EQ(in.click, c.mask);
+        EXPECT_EQ(in.doubleclick, 0);  // only in the press event
+    }
+}
+
+TEST_F(inputtest, OtherButtonQuicklyAfterIsNoDoubleClick) {
+    down(1);
+    up(1);
+    frametime += 50;
+    down(2);
+    EXPECT_EQ(in.doubleclick, 0);
+    EXPECT_EQ(in.lastpressbuttons, 2);
+    up(2);
+    frametime += 50;
+    down(2);  // timed from the right press, not from the left one
+    EXPECT_EQ(in.doubleclick, 2);
+}
+
+TEST_F(inputtest, DragOfTwoButtonsLastsUntilTheLastRelease) {
+    move(10, 10);
+    down(1);
+    down(2);
+    EXPECT_EQ(in.pressx, 10);
+    move(10, 20);
+    EXPECT_EQ(in.dragbuttons, 3);
+    up(1);
+    EXPECT_EQ(in.buttonsreleased, 1);
+    EXPECT_EQ(in.click, 0);
+    EXPECT_EQ(in.dragbuttons, 3);  // the mask as it was when the drag began
+    move(10, 30);
+    EXPECT_EQ(in.dragbuttons, 2);  // taken again while beyond the threshold
+    up(2);
+    EXPECT_EQ(in.click, 1);  // the button that began the sequence
+    EXPECT_EQ(in.dragbuttons, 0);
+    move(10, 40);
+    EXPECT_EQ(in.pressy, 40);  // nothing held: the press point follows the pointer
+    EXPECT_EQ(in.dragbuttons, 0);
+}
+
+TEST_F(inputtest, RepeatIntoAFullQueueIsLostAndTheNextFollowsAfterTheInterval) {
+    in.repeatdelay = 300;
+    in.repeatinterval = 50;
+    feed(plat::EV_KEYDOWN, 38);
+    plat::event filler;
+    filler.id = plat::EV_KEYCHAR;
+    for (int i = 0; i < plat::MAXQUEUE; ++i) plat::postevent(filler);
+    ASSERT_EQ(plat::queuedevents(), plat::MAXQUEUE);
+    frametime += 301;
+    in.keyrepeat(&canvas);
+    EXPECT_EQ(plat::queuedevents(), plat::MAXQUEUE);
+    for (int i = 0; i < plat::MAXQUEUE; ++i) plat::pollevent();
+    frametime += 50;
+    in.keyrepeat(&canvas);
+    EXPECT_EQ(plat::queuedevents(), 0);
+    frametime += 1;
+    in.keyrepeat(&canvas);
+    ASSERT_EQ(plat::queuedevents(), 1);
+    EXPECT_EQ(plat::queuedevent(0).data, 38);
+}
+
+TEST_F(inputtest, RepeatIsAppendedBehindWaitingEventsAndNeverMerged) {
+    in.repeatdelay = 0;
+    in.repeatinterval = 0;
+    feed(plat::EV_KEYDOWN, 39, 0, 0, 2);
+    plat::event move;
+    move.id = plat::EV_MOUSEMOVE;
+    move.source = &canvas;
+    plat::emitevent(move);
+    for (int i = 0; i < 2; ++i) {
+        frametime += 1;
+        in.keyrepeat(&canvas);
+    }
+    ASSERT_EQ(plat::queuedevents(), 3);
+    EXPECT_EQ(plat::queuedevent(0).id, plat::EV_MOUSEMOVE);
+    for (int i : {1, 2}) {
+        const plat::event& ev = plat::queuedevent(i);
+        EXPECT_EQ(ev.id, plat::EV_KEYDOWN);
+        EXPECT_EQ(ev.data, 39);
+        EXPECT_EQ(ev.mods, 2);
+        EXPECT_EQ(ev.x, 0);
+        EXPECT_EQ(ev.y, 0);
+        EXPECT_EQ(ev.extra, nullptr);
+    }
+}
+
+TEST_F(inputtest, KeyDownAgainAfterItsKeyUpRestartsTheDelay) {
+    in.repeatdelay = 300;
+    feed(plat::EV_KEYDOWN, 37);
+    frametime += 200;
+    feed(plat::EV_KEYUP, 37);
+    frametime += 20;
+    feed(plat::EV_KEYDOWN, 37, 0, 0, 4);
+    EXPECT_EQ(in.nextrepeat, frametime + 300);
+    EXPECT_EQ(in.repeatmods, 4);
+    // A key-down of the repeated key (a synthetic repeat) keeps the schedule and its mods.
+    frametime += 100;
+    feed(plat::EV_KEYDOWN, 37, 0, 0, 0);
+    EXPECT_EQ(in.nextrepeat, frametime - 100 + 300);
+    EXPECT_EQ(in.repeatmods, 4);
+    EXPECT_EQ(in.mods, 0);
+}
+
 TEST_F(inputtest, ButtonNumbersWithoutAMaskBitAreIgnored) {
     for (int b : {0, -1, 40, 1000}) {
         down(b);
