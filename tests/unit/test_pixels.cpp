@@ -71,6 +71,11 @@ TEST(pixels, channelfunctions) {
     EXPECT_EQ(w[0], 0);
     vecaddscalar(w, 1, 1, 1);
     EXPECT_EQ(w[1], -2147483647 - 1);
+    // A divisor of 0 never comes from the callers; it leaves the values as they were.
+    int zero[] = {42, -5};
+    vecdivide(zero, 0, 2, 0);
+    EXPECT_EQ(zero[0], 42);
+    EXPECT_EQ(zero[1], -5);
     int low[] = {-2147483647 - 1};
     vecdivide(low, -1, 1, 0);
     EXPECT_EQ(low[0], -2147483647 - 1);

@@ -136,6 +136,12 @@ TEST(textutil, readdatalineskipsemptyandcommentlines) {
     EXPECT_EQ(readdataline(s, ';'), "   ");     // only spaces: neither empty nor a comment
     EXPECT_EQ(readdataline(s, ';'), "last");    // no final line feed
     EXPECT_EQ(readdataline(s, ';'), "");
+    // Exactly the lines of the worked example, with and without a final line feed.
+    for (std::string example : {std::string("  ; note\n\n  x=1\n"), std::string("  ; note\n\n  x=1")}) {
+        plat::memstream e(example.data(), example.size());
+        EXPECT_EQ(readdataline(e, ';'), "  x=1");
+        EXPECT_EQ(readdataline(e, ';'), "");
+    }
     std::string onlycomments = ";a\n;b\n";
     plat::memstream t(onlycomments.data(), onlycomments.size());
     EXPECT_EQ(readdataline(t, ';'), "");
