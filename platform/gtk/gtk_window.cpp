@@ -167,6 +167,13 @@ gboolean onfocusout(GtkWidget*, GdkEvent*, gpointer data) {
     return FALSE;
 }
 
+// A menu that opens takes the keyboard with a grab: the keys released while it
+// is open never come back to us, so the keys held now are no longer ours to
+// track (else their next press would pass for a repeat and vanish).
+void ongrabnotify(GtkWidget*, gboolean wasgrabbed, gpointer) {
+    if (!wasgrabbed) gtkb::forgetheldkeys();
+}
+
 void oncommit(GtkIMContext*, const gchar* text, gpointer data) {
     auto* win = static_cast<gadget*>(data);
     if (!win->imcanvas || !text) return;
@@ -339,6 +346,7 @@ gadget* createwindow(const std::string& title, int x, int y, int w, int h, gadge
     g_signal_connect(top, "configure-event", G_CALLBACK(onconfigure), win);
     g_signal_connect(top, "notify::is-active", G_CALLBACK(onactive), win);
     g_signal_connect(top, "focus-out-event", G_CALLBACK(onfocusout), win);
+    g_signal_connect(top, "grab-notify", G_CALLBACK(ongrabnotify), win);
     g_signal_connect(top, "realize", G_CALLBACK(onrealize), win);
     win->im = gtk_im_context_simple_new();
     g_signal_connect(win->im, "commit", G_CALLBACK(oncommit), win);

@@ -297,6 +297,34 @@ TEST_F(menudemo, menuentrieschosenwiththemouseandaccessletters) {
     EXPECT_EQ(actions, 2u) << t;
 }
 
+TEST_F(menudemo, keysreleasedwhileamenuisopendonotcosttheirnextpress) {
+    // A key held while a menu opens is released inside the menu: its next
+    // press is a new key-down, not a repeat of the old one.
+    shell("xdotool keydown a");
+    ASSERT_TRUE(demo_.expect("keydown 65 0")) << demo_.transcript();
+    shell("xdotool mousemove --window " + wid_ + " 18 10 click 1");
+    sleepms(400);
+    shell("xdotool keyup a");
+    key("Escape");
+    sleepms(200);
+    key("a");
+    EXPECT_TRUE(demo_.expect("keydown 65 0")) << demo_.transcript();
+    EXPECT_TRUE(demo_.expect("keyup 65 0")) << demo_.transcript();
+
+    // The same after a hot key press whose key-up the menu took: the key
+    // pressed alone reaches the canvas.
+    shell("xdotool keydown ctrl+d");
+    ASSERT_TRUE(demo_.expect("menu 5")) << demo_.transcript();
+    shell("xdotool mousemove --window " + wid_ + " 18 10 click 1");
+    sleepms(400);
+    shell("xdotool keyup d ctrl");
+    key("Escape");
+    sleepms(200);
+    key("d");
+    EXPECT_TRUE(demo_.expect("keydown 68 0")) << demo_.transcript();
+    EXPECT_TRUE(demo_.expect("keyup 68 0")) << demo_.transcript();
+}
+
 TEST_F(menudemo, resizesandmovesreachtheprogram) {
     shell("xdotool windowsize --sync " + wid_ + " 600 420");
     std::string line;
