@@ -17,8 +17,6 @@ std::uint64_t monotonicms() {
     return static_cast<std::uint64_t>(ts.tv_sec) * 1000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
 }
 
-const std::uint64_t clockstart = monotonicms();
-
 bool backendready = false;
 
 }  // namespace
@@ -45,8 +43,10 @@ std::string initbackend(int argc, char** argv) {
 }
 
 int millisecs() {
-    // Wraps at 32 bits like the game expects; done unsigned so nothing overflows.
-    return static_cast<int>(static_cast<std::uint32_t>(monotonicms() - clockstart));
+    // Counted from the system's start, not the program's, so that every run
+    // seeds the random generator differently; wraps at 32 bits like the game
+    // expects, done unsigned so nothing overflows.
+    return static_cast<int>(static_cast<std::uint32_t>(monotonicms()));
 }
 
 void delay(int ms) {

@@ -11,7 +11,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -217,6 +219,7 @@ protected:
         EXPECT_GT(h, 300);
         EXPECT_LT(h, 350);
         readyh_ = h;
+        ready_ = ready;
         wid_ = findwindow("Menu demo");
         ASSERT_FALSE(wid_.empty());
         focus(wid_);
@@ -228,6 +231,7 @@ protected:
     std::string wid_;
     std::string dir_;  // a scratch folder; the save requester proposes old.txt in it
     int readyh_ = 0;
+    std::string ready_;  // the demo's "ready" line
 };
 
 TEST_F(menudemo, hotkeyofdisableditemfiresandotherkeysreachthecanvas) {
@@ -323,6 +327,19 @@ TEST_F(menudemo, keysreleasedwhileamenuisopendonotcosttheirnextpress) {
     key("d");
     EXPECT_TRUE(demo_.expect("keydown 68 0")) << demo_.transcript();
     EXPECT_TRUE(demo_.expect("keyup 68 0")) << demo_.transcript();
+}
+
+TEST_F(menudemo, millisecondclockcountsfromthesystemsstart) {
+    // Like the clock the game was made for, it does not restart with the
+    // program, so that the random seeds taken from it differ from run to run.
+    long long w = 0, h = 0, clock = 0;
+    ASSERT_EQ(std::sscanf(ready_.c_str(), "ready %lld %lld %lld", &w, &h, &clock), 3) << ready_;
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    const std::uint32_t now = static_cast<std::uint32_t>(static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
+                                                         static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u);
+    const std::uint32_t since = now - static_cast<std::uint32_t>(clock);  // the wrap included
+    EXPECT_LT(since, 30000u) << ready_ << " now " << now;
 }
 
 TEST_F(menudemo, resizesandmovesreachtheprogram) {

@@ -1,7 +1,7 @@
 // A small program on the GTK backend for the GUI tests: a window with a menu
 // bar (a disabled item with a Ctrl hot key, a checked item, Alt+X to quit) and
 // a canvas. It prints what reaches it on stdout, one line per event:
-//   ready W H | menu TAG | keydown VK MODS | keyup VK MODS | char CODE
+//   ready W H CLOCK | menu TAG | keydown VK MODS | keyup VK MODS | char CODE
 //   confirm RESULT TICKS | proceed RESULT | file PATH | close
 //   size W H CANVASW CANVASH (outer size, then the canvas) | move X Y
 //   mousedown BUTTON X Y | mouseup BUTTON X Y | wheel NOTCHES
@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     activategadget(canvas);
     pumpmessages();
     paint(canvas);
-    say("ready " + std::to_string(clientwidth(canvas)) + " " + std::to_string(clientheight(canvas)));
+    say("ready " + std::to_string(clientwidth(canvas)) + " " + std::to_string(clientheight(canvas)) + " " +
+        std::to_string(millisecs()));
 
     for (;;) {
         pollevent();
