@@ -121,7 +121,11 @@ int tlevel::read(plat::stream& s)
     target[0] = tx;
     target[1] = ty;
     blocks = newblocks;
+    // A level read from a file keeps no more memory than its own size needs:
+    // a new level's twelve columns would otherwise stay allocated behind a
+    // smaller record.
     cells.resize(w);
+    if (cells.capacity() > cells.size()) cells.shrink_to_fit();
     tbitpacker packer;
     packer.beginread();
     std::uint32_t group = 0;
@@ -130,6 +134,7 @@ int tlevel::read(plat::stream& s)
     for (int x = 0; x < w; ++x) {
         std::vector<int>& column = cells[x];
         column.resize(h);
+        if (column.capacity() > column.size()) column.shrink_to_fit();
         for (int y = 0; y < h; ++y) {
             if (grouped == 0) {
                 grouped = static_cast<int>(std::min<std::int64_t>(left, 8));

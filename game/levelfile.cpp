@@ -23,6 +23,13 @@ namespace {
 // The shortest level record: eight one-byte varints and one byte of cells.
 constexpr std::int64_t minrecordsize = 9;
 
+// What one level takes in memory, roughly: the level, its column array and
+// each column with its allocation.
+std::int64_t levelmemory(std::int64_t w, std::int64_t h)
+{
+    return static_cast<std::int64_t>(sizeof(tlevel)) + 16 + w * 64 + w * h * 4;
+}
+
 int draw(double range)
 {
     return static_cast<int>(plat::rnd(0.0, range));
@@ -30,20 +37,23 @@ int draw(double range)
 
 // Reads a whole level file without touching the program's state: the raw
 // high-score block and the levels. Gives 0 when the file cannot be a level
-// file: no levels, more levels than its bytes could hold, or a record that
-// cannot be a level.
+// file: no levels, more levels than its bytes could hold, a record that
+// cannot be a level, or levels that would take more than maxlevellistmemory.
 int parselevelfile(plat::stream& s, std::uint8_t (&block)[scoreblocksize], std::vector<tlevel>& out)
 {
     s.readbyte();
     std::fill(std::begin(block), std::end(block), 0);
     s.read(block, scoreblocksize);
     const int n = readvarint(s);
-    if (n < 1 || n > s.remaining() / minrecordsize) return 0;
+    if (n < 1 || n > s.remaining() / minrecordsize || n > maxlevellistmemory / levelmemory(1, 1)) return 0;
     out.clear();
     out.reserve(static_cast<std::size_t>(n));
+    std::int64_t memory = 0;
     for (int i = 0; i < n; ++i) {
         out.emplace_back();
         if (!out.back().read(s)) return 0;
+        memory += levelmemory(out.back().width(), out.back().height());
+        if (memory > maxlevellistmemory) return 0;
     }
     return 1;
 }

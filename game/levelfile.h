@@ -32,8 +32,14 @@ constexpr int scrambleseed = 0x2B6E4D19;
 constexpr double scramblenamerange = 256.0;
 constexpr double scramblescorerange = 256.0;
 
-// A level file larger than this is not taken for one.
-constexpr std::int64_t maxlevelfilesize = 256LL * 1024 * 1024;
+// A level file whose levels would take more memory than this is refused: a
+// column costs far more in memory than its bytes in the file, so a hostile
+// file of many narrow levels could otherwise exhaust the memory. It holds
+// about 190,000 levels of 12 x 12, or 960 of the largest size.
+constexpr std::int64_t maxlevellistmemory = 256LL * 1024 * 1024;
+// A level file larger than this is not taken for one: no list within the
+// memory bound above needs nearly as many bytes.
+constexpr std::int64_t maxlevelfilesize = 64LL * 1024 * 1024;
 
 extern std::array<tscorelist, scorecount> highscores;  // index 0 the best
 extern std::array<std::string, scorecount> defaultnames;

@@ -278,3 +278,15 @@ TEST(level, readacceptsthelargestlevel)
     ASSERT_EQ(back.read(s), 1);
     expectsame(back, level);
 }
+
+TEST(level, readlevelholdsnosurplusmemory)
+{
+    // A new level's twelve columns of twelve must not stay allocated behind a
+    // smaller record: a file of many small levels would take far more memory
+    // than its size suggests.
+    plat::memstream s(bytes{0x3C, 0, 0, 0, 0, 0, 1, 1, 0x02});
+    tlevel level;
+    ASSERT_EQ(level.read(s), 1);
+    EXPECT_EQ(level.cells.capacity(), 1u);
+    EXPECT_EQ(level.cells[0].capacity(), 1u);
+}

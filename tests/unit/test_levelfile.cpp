@@ -1,5 +1,7 @@
 #include "levelfile.h"
 
+#include "editor.h"
+#include "encoding.h"
 #include "game.h"
 #include "level.h"
 
@@ -153,6 +155,21 @@ TEST(scores, resetgivesthedefaulttable)
     EXPECT_EQ(defaultnames[9], "Pelk");
 }
 
+TEST(scores, resetdrawsonenameperentry)
+{
+    // Each entry takes the integer part of one draw in [0, 10) as its name;
+    // the generator is not reseeded, so the draws go on from where they stood.
+    plat::seedrnd(4711);
+    std::string expected[scorecount];
+    for (auto& name : expected) name = defaultnames[static_cast<int>(plat::rnd(0.0, 10.0))];
+    const double next = plat::rnd(0.0, 1.0);
+
+    plat::seedrnd(4711);
+    resetscores();
+    for (int i = 0; i < scorecount; ++i) EXPECT_EQ(highscores[i].name, expected[i]) << "entry " << i;
+    EXPECT_EQ(plat::rnd(0.0, 1.0), next);
+}
+
 TEST(scores, blockroundtripsandleavesthetablealone)
 {
     filltable();
@@ -182,6 +199,23 @@ TEST(scores, blockisthesameeverytime)
     const bytes head(block.begin(), block.begin() + 20);
     EXPECT_EQ(head, (bytes{0xCE, 0xA3, 0x11, 0x78, 0xA6, 0xDF, 0x94, 0x12, 0x9B, 0x24,
                           0x7B, 0x78, 0xAF, 0x2D, 0x86, 0x2C, 0x30, 0x05, 0x00, 0x00}));
+}
+
+TEST(scores, blockdoesnotdependonthegeneratorbefore)
+{
+    // The scrambling starts from its own seed, wherever the draws of the game stood.
+    filltable();
+    plat::seedrnd(1);
+    const bytes reference = scoreblock();
+    for (int seed : {2, 99999, -7}) {
+        plat::seedrnd(seed);
+        plat::rnd(0.0, 1.0);
+        EXPECT_EQ(scoreblock(), reference) << "seed " << seed;
+        plat::memstream s(reference);
+        plat::seedrnd(seed);
+        readscores(s);
+        EXPECT_EQ(highscores[0].name, "Ann") << "seed " << seed;
+    }
 }
 
 TEST(scores, upperscorebytesstandastheyare)
@@ -227,6 +261,30 @@ TEST(scores, generatorisreseededfromtheclockafterscrambling)
     }
 }
 
+TEST(scores, everyreadandwriteofthetableendswiththeclockseed)
+{
+    scratchfile f;
+    filltable();
+    filllevels();
+    f.put(levelfile());
+    levelpath = f.name;
+    struct opcase {
+        const char* what;
+        void (*run)();
+    };
+    const opcase cases[] = {
+        {"writelevelfile", [] { levelfile(); }},
+        {"readlevelfile", [] { plat::memstream s(levelfile()); ASSERT_EQ(readlevelfile(s), 1); }},
+        {"savescores", [] { ASSERT_EQ(savescores(), 1); }},
+    };
+    for (const auto& c : cases) {
+        plat::delay(777);
+        plat::seedrnd(3);
+        c.run();
+        EXPECT_EQ(plat::rndseed(), plat::millisecs()) << c.what;
+    }
+}
+
 TEST(levelfile, roundtripsthelevelsandthetable)
 {
     filltable();
@@ -240,11 +298,16 @@ TEST(levelfile, roundtripsthelevelsandthetable)
 
     resetscores();
     levels.assign(1, tlevel());
+    // The working level is left to the callers.
+    editor.worklevel.cells.assign(5, std::vector<int>(2, 3));
+    editor.worklevel.time = 31;
     plat::memstream s(file);
     EXPECT_EQ(readlevelfile(s), 1);
     expectlevels(expected);
     expecttable(table);
     EXPECT_TRUE(s.eof());
+    EXPECT_EQ(editor.worklevel.cells, std::vector<std::vector<int>>(5, std::vector<int>(2, 3)));
+    EXPECT_EQ(editor.worklevel.time, 31);
 }
 
 TEST(levelfile, streamgoesonafterthelevelfile)
@@ -358,6 +421,32 @@ TEST(levelfile, damagedfileschangenothing)
         EXPECT_EQ(playerpos[0], 8) << c.what;
         EXPECT_EQ(playerpos[1], -9) << c.what;
     }
+}
+
+TEST(levelfile, listsbeyondthememoryboundarerefused)
+{
+    // Narrow levels cost far more in memory than in the file: seventy levels of
+    // 65536 x 1 are 1.7 MB of file but would take over 300 MB.
+    tlevel wide;
+    wide.cells.assign(65536, std::vector<int>(1, 1));
+    plat::memstream record;
+    wide.write(record);
+    plat::memstream s;
+    s.writebyte(0);
+    s.write(bytes(scoreblocksize, 0).data(), scoreblocksize);
+    writevarint(s, 70);
+    for (int i = 0; i < 70; ++i) s.write(record.bytes().data(), record.bytes().size());
+
+    filllevels();
+    game.level = 2;
+    const std::vector<tlevel> before = levels;
+    filltable();
+    const auto table = copytable();
+    s.seek(0);
+    EXPECT_EQ(readlevelfile(s), 0);
+    expectlevels(before);
+    expecttable(table);
+    EXPECT_EQ(game.level, 2);
 }
 
 TEST(levelfile, writefailureisreported)
