@@ -245,3 +245,41 @@ TEST(rulesfalls, anewgameduringafallplaysonwithfreshlivesandscore) {
     EXPECT_EQ(game.score, 0);
     EXPECT_EQ(game.lapmsg, 420);
 }
+
+TEST(rulesfalls, anewgamefromthetableafteralapandgameoverstartsafresh) {
+    rulesgame g;
+    g.list = {makelevel({"2S."}, 0, 0, 0)};
+    g.before = [] { startlives = 0; };
+    rulesgame::key(200, vk::right);  // +10
+    rulesgame::key(300, vk::left);
+    rulesgame::key(400, vk::right);  // +10, solved: the only level again, lap 1
+    rulesgame::key(1700, vk::right);  // +10
+    rulesgame::key(1800, vk::right);  // into the hole with no life left
+    rulesgame::key(2800, vk::p + 1);  // ends the game-over display
+    int lap = -1, over = -1, canundo = -1, screen = -1;
+    plat::headless::at(1650, [&] { lap = game.lap; });
+    plat::headless::at(2750, [&] {
+        over = game.playstate;
+        canundo = game.canundo;
+    });
+    plat::headless::at(2850, [&] { screen = screenstate; });
+    plat::headless::at(2900, [] { runcommand(CMD_NEWGAME); });
+    int screenafter = -1;
+    plat::headless::at(2990, [&] { screenafter = screenstate; });
+    EXPECT_EQ(g.play(3000), 0);
+    EXPECT_EQ(lap, 1);
+    EXPECT_EQ(over, PLAY_GAMEOVER);
+    EXPECT_EQ(canundo, 1);
+    EXPECT_EQ(screen, SCREEN_HIGHSCORES);
+    EXPECT_EQ(lastscore, 30);
+    EXPECT_EQ(screenafter, SCREEN_PLAY);
+    EXPECT_EQ(game.playstate, PLAY_PLAYING);
+    EXPECT_EQ(game.lives, 0);  // startlives
+    EXPECT_EQ(game.score, 0);
+    EXPECT_EQ(game.level, 0);
+    EXPECT_EQ(game.lap, 0);
+    EXPECT_EQ(game.lapmsg, 420);
+    EXPECT_EQ(game.canundo, 0);
+    EXPECT_EQ(playerpos[0], 0);
+    EXPECT_EQ(cell(0, 0), 2);
+}
