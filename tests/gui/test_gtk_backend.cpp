@@ -429,7 +429,9 @@ TEST_F(menudemo, heldkeygivesonekeydown) {
     std::size_t actions = 0;
     for (std::size_t p = all.find("menu 5"); p != std::string::npos; p = all.find("menu 5", p + 1)) ++actions;
     EXPECT_EQ(actions, 1u) << all;
-    EXPECT_EQ(all.find("68"), std::string::npos) << all;
+    EXPECT_EQ(all.find("keydown 68"), std::string::npos) << all;
+    EXPECT_EQ(all.find("keyup 68"), std::string::npos) << all;
+    EXPECT_EQ(all.find("char 4\n"), std::string::npos) << all;
 }
 
 TEST_F(menudemo, messageboxesanswerfromthekeyboardwhiletimerscount) {
