@@ -7,6 +7,7 @@ namespace {
 
 bool startonce() {
     static int result = [] {
+        if (mainwindow.gadget != nullptr) return 0;  // another benchmark has started the game
         char arg0[] = "benchmarks";
         char* argv[] = {arg0, nullptr};
         return startgame(1, argv);

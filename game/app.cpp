@@ -65,16 +65,21 @@ void createinputandfont() {
     mainfont.addoutline(black, 4, 0);
 }
 
-// Images, sizes, colours, sounds, keys, sky, levels and high scores.
+// Images, sizes, colours, sounds and the movement keys.
 void loadresources() {
     loadimages();
     allocchannels();
     loadsounds();
+    // The arrow keys until the configuration file names others.
+    const int arrows[4] = {37, 39, 38, 40};
+    for (int i = 0; i < 4; ++i) keys[i] = arrows[i];
 }
 
 // The screen objects, the start files (level, configuration), the language,
 // the working level and the title screen.
 void createscreens() {
+    // One level of holes and the default high scores until a level file is read.
+    levels.assign(1, tlevel{});
     resetscores();
     editor.updatemenu();
     loadstartlevelfile();
@@ -179,8 +184,14 @@ void paintframe() {
 
 void paintscreen() {
     switch (screenstate) {
+    case SCREEN_EDITOR:
     case SCREEN_PLAY:
+        // On the editor screen the play picture goes over the editor's own drawing.
         game.draw();
+        game.drawlogos();
+        break;
+    case SCREEN_HIGHSCORES:
+    case SCREEN_KEYS:
         game.drawlogos();
         break;
     default:

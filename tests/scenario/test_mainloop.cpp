@@ -5,9 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "board.h"
+#include "editor.h"
+#include "game.h"
+#include "level.h"
 #include "platform/draw.h"
 #include "platform/gui.h"
+#include "resources.h"
 #include "scenario.h"
+#include "texts.h"
 
 namespace {
 
@@ -204,4 +210,130 @@ TEST(mainloop, windowresizereachescanvasandwindow) {
     int x, y, w, h;
     plat::headless::windowshape(mainwindow.gadget, x, y, w, h);
     EXPECT_EQ(outerw, w);
+}
+
+// ---------------------------------------------------------------- pass steps
+
+namespace {
+
+// The start-up alone; the test then runs the passes itself, so that it can look
+// at the state between two passes.
+bool startonly() {
+    char arg0[] = "vaxobrisko";
+    char* argv[] = {arg0, nullptr};
+    return startgame(1, argv) == 0;
+}
+
+// A working level with one block in its top-left cell and the player on a
+// safe cell in the middle, on the play screen.
+void playoneblock() {
+    tlevel l;
+    l.cells[0][0] = 1;
+    l.cells[6][6] = CELL_SAFE;
+    l.start[0] = 6;
+    l.start[1] = 6;
+    levels.assign(1, l);
+    copylevel(editor.worklevel, levels[0]);
+    game.newgame();
+    screenstate = SCREEN_PLAY;
+}
+
+bool anylit(int left, int top, int right, int bottom) {
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            int r = 0, g = 0, b = 0;
+            plat::readpixel(x, y, r, g, b);
+            if (r + g + b != 0) return true;
+        }
+    return false;
+}
+
+// Runs passes until the virtual clock reaches ms.
+void passesuntil(int ms) {
+    while (plat::headless::clock() < ms) mainpass();
+}
+
+}  // namespace
+
+// Which screens show the play picture and which the two small logos (the
+// screens' own drawing comes with the screens).
+struct paintcase {
+    int screen;
+    bool board, logos;
+};
+
+void PrintTo(const paintcase& c, std::ostream* out) { *out << "screen " << c.screen; }
+
+class painttable : public ::testing::TestWithParam<paintcase> {};
+
+TEST_P(painttable, eachscreendrawsitspartsoftheplaypicture) {
+    scenario run;
+    ASSERT_TRUE(startonly());
+    playoneblock();
+    screenstate = GetParam().screen;
+    const int from = plat::presentcount();
+    while (plat::presentcount() < from + 3) mainpass();
+    const int lw = plat::imagewidth(logovaxo) / 2, lh = plat::imageheight(logovaxo) / 2;
+    EXPECT_EQ(anylit(10, 10, 10 + lw, 10 + lh), GetParam().logos);
+    EXPECT_EQ(anylit(originx, originy, originx + cellwidth - 1, originy + cellheight - 1), GetParam().board);
+    // Every paint leaves the drawing state as the next one expects it.
+    int r = 0, g = 0, b = 0;
+    float sx = 0, sy = 0;
+    plat::getcolor(r, g, b);
+    plat::getscale(sx, sy);
+    EXPECT_EQ(r + g + b, 3 * 255);
+    EXPECT_EQ(plat::getalpha(), 1.0f);
+    EXPECT_EQ(sx, 1.0f);
+    EXPECT_EQ(sy, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(screens, painttable,
+                         ::testing::Values(paintcase{SCREEN_TITLE, false, false}, paintcase{SCREEN_EDITOR, true, true},
+                                           paintcase{SCREEN_PLAY, true, true},
+                                           paintcase{SCREEN_HIGHSCORES, false, true},
+                                           paintcase{SCREEN_KEYS, false, true}),
+                         [](const ::testing::TestParamInfo<paintcase>& info) {
+                             return "screen" + std::to_string(info.param.screen);
+                         });
+
+// A tick of the game clock runs the level clock in the pass it arrives in,
+// whether that pass paints (a frame was due) or takes it as input.
+TEST(mainloop, everysecondtickrunsthelevelclockpaintornot) {
+    scenario run;
+    ASSERT_TRUE(startonly());
+    playoneblock();
+    const int stop = plat::headless::clock() + 12500;
+    int painted = 0, plain = 0;
+    while (plat::headless::clock() < stop) {
+        const int before = editor.worklevel.time, presents = plat::presentcount();
+        mainpass();
+        const plat::event& ev = plat::currentevent();
+        if (ev.id == plat::EV_TIMERTICK && secondtimer->issource(ev)) {
+            ++(plat::presentcount() != presents ? painted : plain);
+            EXPECT_EQ(editor.worklevel.time, before - 1) << "at " << plat::headless::clock();
+        } else {
+            EXPECT_EQ(editor.worklevel.time, before) << "at " << plat::headless::clock();
+        }
+    }
+    EXPECT_EQ(painted + plain, 12);
+    EXPECT_GT(painted, 0);
+    EXPECT_GT(plain, 0);
+}
+
+// The pass that hands the canvas its new size also places the board and the
+// status-bar columns for it, before any paint at the new size.
+TEST(mainloop, aresizerelaysoutboardandstatusbarinthesamepass) {
+    scenario run;
+    ASSERT_TRUE(startonly());
+    playoneblock();
+    const int now = plat::headless::clock();
+    plat::headless::resizewindow(now + 50, 1024, 768);
+    while (maincanvas.width != 1024 && plat::headless::clock() < now + 500) mainpass();
+    ASSERT_EQ(maincanvas.width, 1024);
+    EXPECT_EQ(plat::currentevent().id, plat::EV_WINDOWSIZE);
+    EXPECT_EQ(originx, 512 - 6 * cellwidth);
+    EXPECT_EQ(originy, 384 - 6 * cellheight - hudheight / 2);
+    EXPECT_EQ(hudx[2], 1024 - mainfont.maxwidth * static_cast<int>(texts[TEXT_TIME].size() + 3));
+    EXPECT_EQ(hudx[1], 150 + (hudx[2] - 150) / 2);
+    passesuntil(now + 600);
 }

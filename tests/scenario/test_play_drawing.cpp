@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "platform/headless.h"
 #include "resources.h"
 #include "scenario.h"
+#include "sounds.h"
 #include "texts.h"
 
 namespace {
@@ -616,10 +618,12 @@ TEST(playdrawing, amissingimagewarnsandendstheprogrambeforethewindowshows) {
                 plat::headless::answerbox(1);
                 plat::headless::setendhandler([](int code) {
                     const auto& boxes = plat::headless::boxes();
-                    std::fprintf(stderr, "box: %s (%d boxes, icon %d, shown %d)\n",
+                    // Nothing after the images has been made yet.
+                    std::fprintf(stderr, "box: %s (%d boxes, icon %d, shown %d, sounds %d)\n",
                                  boxes.empty() ? "" : boxes.back().text.c_str(), static_cast<int>(boxes.size()),
                                  boxes.empty() ? -1 : boxes.back().icon,
-                                 plat::headless::windowshown(plat::headless::mainwindow()) ? 1 : 0);
+                                 plat::headless::windowshown(plat::headless::mainwindow()) ? 1 : 0,
+                                 channels[0] != nullptr || sndmove != nullptr ? 1 : 0);
                     std::fflush(stderr);
                     std::_Exit(code);
                 });
@@ -628,7 +632,7 @@ TEST(playdrawing, amissingimagewarnsandendstheprogrambeforethewindowshows) {
             },
             ::testing::ExitedWithCode(1),
             std::string("box: data\\\\") + (name[0] == 'p' ? "piece 2" : "logo brisko") +
-                "\\.png is missing\\. \\(1 boxes, icon 1, shown 0\\)");
+                "\\.png is missing\\. \\(1 boxes, icon 1, shown 0, sounds 0\\)");
     }
 }
 
@@ -657,3 +661,70 @@ TEST(playdrawing, alargerboardmovestheoriginleftandup) {
     EXPECT_LT(seen[1].originy, seen[0].originy);
     EXPECT_EQ(seen[2].originx, 400 - static_cast<int>(20.5 * cellwidth));  // -235.5 gives -235
 }
+
+// Whatever a frame of each play state changes on the way (the scale of a
+// falling or growing piece, the wormhole tint, the faint editor piece, the big
+// texts), the play picture and the logos hand the next drawing white, alpha 1
+// and scale 1.
+struct statecase {
+    const char* name;
+    int screen, playstate, countdown;
+};
+
+void PrintTo(const statecase& c, std::ostream* out) { *out << c.name; }
+
+class drawingstate : public ::testing::TestWithParam<statecase> {};
+
+TEST_P(drawingstate, isrestoredaftertheplaypictureandthelogos) {
+    const statecase c = GetParam();
+    scenario run;
+    std::vector<std::string> faults;
+    plat::headless::at(SETUPMS, [&c, &faults] {
+        texts[TEXT_PAUSE] = "Paused";
+        texts[TEXT_GAMEOVER] = "Over";
+        tlevel l;
+        l.cells[5][5] = CELL_SAFE;
+        l.start[0] = 5;
+        l.start[1] = 5;
+        startplay(l);
+        screenstate = c.screen;
+        auto check = [&faults](const char* after) {
+            int r = 0, g = 0, b = 0;
+            float sx = 0, sy = 0;
+            plat::getcolor(r, g, b);
+            plat::getscale(sx, sy);
+            if (r != 255 || g != 255 || b != 255 || plat::getalpha() != 1.0f || sx != 1.0f || sy != 1.0f)
+                faults.push_back(std::string(after) + ": colour " + show({r, g, b}) + " alpha " +
+                                 std::to_string(plat::getalpha()) + " scale " + std::to_string(sx) + "," +
+                                 std::to_string(sy));
+        };
+        // Two frames: the state as set, and the one after its first step.
+        for (int frame = 0; frame < 2; ++frame) {
+            if (frame == 0) {
+                game.playstate = c.playstate;
+                game.countdown = c.countdown;
+                game.sweepx = 11;
+                game.sweepy = 11;
+                game.sweepdone = 0;
+                game.lapmsg = 0;  // the lap message too
+            }
+            game.draw();
+            check("draw");
+            game.drawlogos();
+            check("drawlogos");
+        }
+        screenstate = SCREEN_TITLE;
+    });
+    EXPECT_EQ(run.run(SETUPMS + 100), 0);
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+INSTANTIATE_TEST_SUITE_P(states, drawingstate,
+                         ::testing::Values(statecase{"playing", SCREEN_PLAY, PLAY_PLAYING, 0},
+                                           statecase{"falling", SCREEN_PLAY, PLAY_FALLING, 30},
+                                           statecase{"wormhole", SCREEN_PLAY, PLAY_WORMHOLE, 100},
+                                           statecase{"solved", SCREEN_PLAY, PLAY_SOLVED, 40},
+                                           statecase{"gameover", SCREEN_PLAY, PLAY_GAMEOVER, 100},
+                                           statecase{"paused", SCREEN_PLAY, PLAY_PAUSED, 0},
+                                           statecase{"editorfaint", SCREEN_EDITOR, PLAY_PLAYING, 0}),
+                         [](const ::testing::TestParamInfo<statecase>& info) { return std::string(info.param.name); });

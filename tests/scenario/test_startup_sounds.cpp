@@ -9,6 +9,7 @@
 #include "game.h"
 #include "level.h"
 #include "platform/audio.h"
+#include "resources.h"
 #include "scenario.h"
 #include "sounds.h"
 
@@ -46,14 +47,18 @@ TEST(startupsounds, amissingsoundendsthestartupwithitsbox) {
             plat::headless::answerbox(1);
             plat::headless::setendhandler([](int code) {
                 const auto& boxes = plat::headless::boxes();
-                std::fprintf(stderr, "box: %s (icon %d, shown %d)\n", boxes.empty() ? "" : boxes.back().text.c_str(),
-                             boxes.empty() ? -1 : boxes.back().icon,
-                             plat::headless::windowshown(plat::headless::mainwindow()) ? 1 : 0);
+                // The images, the author logo and the channels come before the
+                // sounds; the sounds before them in the table are loaded.
+                std::fprintf(stderr, "box: %s (icon %d, shown %d, logo %d, channels %d, life %d)\n",
+                             boxes.empty() ? "" : boxes.back().text.c_str(), boxes.empty() ? -1 : boxes.back().icon,
+                             plat::headless::windowshown(plat::headless::mainwindow()) ? 1 : 0,
+                             authorlogo != nullptr ? 1 : 0, channels[31] != nullptr ? 1 : 0, sndlife != nullptr ? 1 : 0);
                 std::fflush(stderr);
                 std::_Exit(code);
             });
             run.run(1000);
             std::_Exit(0);
         },
-        ::testing::ExitedWithCode(1), "box: data\\\\snd zoom\\.wav is missing\\. \\(icon 1, shown 0\\)");
+        ::testing::ExitedWithCode(1),
+        "box: data\\\\snd zoom\\.wav is missing\\. \\(icon 1, shown 0, logo 1, channels 1, life 1\\)");
 }
