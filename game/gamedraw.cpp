@@ -3,6 +3,7 @@
 // two small logos. Drawing a frame also advances the play state's animation.
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "app.h"
@@ -32,6 +33,13 @@ int pieceindex(int code) {
     case CELL_WORMHOLE: return 5;
     default: return -1;
     }
+}
+
+// The canvas coordinate of cell i's edge on one axis. A start or target read
+// from a file may lie anywhere, so the sum wraps like 32-bit arithmetic.
+int cellcorner(int origin, int i, int pitch) {
+    return static_cast<int>(static_cast<std::uint32_t>(origin) +
+                            static_cast<std::uint32_t>(i) * static_cast<std::uint32_t>(pitch));
 }
 
 // The line all status-bar items stand on.
@@ -90,16 +98,18 @@ int tgame::draw() {
         for (int x = 0; x < w; ++x) {
             const int k = pieceindex(work.cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]);
             if (k >= 0)
-                plat::drawimage(pieceimages[static_cast<std::size_t>(k)], static_cast<float>(originx + x * cellwidth),
-                                static_cast<float>(originy + y * cellheight), 0);
+                plat::drawimage(pieceimages[static_cast<std::size_t>(k)],
+                                static_cast<float>(cellcorner(originx, x, cellwidth)),
+                                static_cast<float>(cellcorner(originy, y, cellheight)), 0);
         }
     if (wormholetime != 0)
-        plat::drawimage(pieceimages[5], static_cast<float>(originx + wormhole[0] * cellwidth),
-                        static_cast<float>(originy + wormhole[1] * cellheight), 0);
+        plat::drawimage(pieceimages[5], static_cast<float>(cellcorner(originx, wormhole[0], cellwidth)),
+                        static_cast<float>(cellcorner(originy, wormhole[1], cellheight)), 0);
 
     if (screenstate == SCREEN_EDITOR) {
-        drawtextat("X", originx + work.start[0] * cellwidth, originy + work.start[1] * cellheight);
-        drawtextat("W", originx + work.target[0] * cellwidth + 10, originy + work.target[1] * cellheight);
+        drawtextat("X", cellcorner(originx, work.start[0], cellwidth), cellcorner(originy, work.start[1], cellheight));
+        drawtextat("W", cellcorner(cellcorner(originx, work.target[0], cellwidth), 1, 10),
+                   cellcorner(originy, work.target[1], cellheight));
     }
 
     // The animation of the play state, one frame on.

@@ -155,10 +155,12 @@ int tbitmapfont::textwidth(const std::string& text) const {
 }
 
 void tbitmapfont::draw(const std::string& text, int x, int y) const {
-    int pen = x;
+    // Wide enough that a text placed at the far end of the int range cannot overflow.
+    long long pen = x;
     for (unsigned char u : text) {
         if (!glyphs[u]) continue;
-        plat::drawimage(glyphs[u], static_cast<float>(pen), static_cast<float>(y + tops[u]), 0);
+        plat::drawimage(glyphs[u], static_cast<float>(pen), static_cast<float>(static_cast<long long>(y) + tops[u]),
+                        0);
         pen += plat::imagewidth(glyphs[u]) + spacing;
     }
 }

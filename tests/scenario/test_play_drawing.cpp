@@ -728,3 +728,35 @@ INSTANTIATE_TEST_SUITE_P(states, drawingstate,
                                            statecase{"paused", SCREEN_PLAY, PLAY_PAUSED, 0},
                                            statecase{"editorfaint", SCREEN_EDITOR, PLAY_PLAYING, 0}),
                          [](const ::testing::TestParamInfo<statecase>& info) { return std::string(info.param.name); });
+
+// A level file may put start and target anywhere in the int range; the editor
+// still draws its markers (their corners wrap like 32-bit arithmetic) and the
+// rest of its picture.
+TEST(playdrawing, markersofastartandtargetfarofftheboarddrawwithoutharm) {
+    scenario run;
+    bool drawn = false;
+    plat::headless::at(SETUPMS, [&drawn] {
+        tlevel l;
+        l.cells[0][0] = 1;
+        startplay(l);
+        playerpos[0] = 5;
+        playerpos[1] = 5;
+        editor.walkmode = 1;
+        screenstate = SCREEN_EDITOR;
+        for (auto [x, y] : {std::array<int, 2>{2147483647, -2147483647 - 1}, {-2147483647 - 1, 2147483647},
+                            {1 << 30, 1 << 29}, {2147483647 - 10, 5}}) {
+            editor.worklevel.start[0] = x;
+            editor.worklevel.start[1] = y;
+            editor.worklevel.target[0] = y;
+            editor.worklevel.target[1] = x;
+            plat::cls();
+            game.draw();
+            drawn = near(pixel(cellcx(0), originy + 2), imagecolour(pieceimages[0], 15, 2), 2) &&
+                    near(pixel(cellcx(5), cellcy(5)), imagecolour(playerimage, 15, 15), 2);
+            if (!drawn) break;
+        }
+        screenstate = SCREEN_TITLE;
+    });
+    EXPECT_EQ(run.run(SETUPMS + 100), 0);
+    EXPECT_TRUE(drawn);
+}
