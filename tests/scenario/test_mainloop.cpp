@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "board.h"
+#include "config.h"
 #include "editor.h"
 #include "game.h"
 #include "level.h"
+#include "menus.h"
 #include "platform/draw.h"
 #include "platform/gui.h"
 #include "resources.h"
@@ -337,3 +339,37 @@ TEST(mainloop, aresizerelaysoutboardandstatusbarinthesamepass) {
     EXPECT_EQ(hudx[1], 150 + (hudx[2] - 150) / 2);
     passesuntil(now + 600);
 }
+
+// The close box and Alt+X end even a running game at the end of that pass,
+// with the "ask before ending a game" option on: no question, and the
+// configuration step runs once.
+class closing : public ::testing::TestWithParam<bool> {};
+
+TEST_P(closing, endsarunninggamewithoutaquestion) {
+    const bool altx = GetParam();
+    scenario run;
+    bool playing = false;
+    plat::headless::at(300, [&playing] {
+        playoneblock();
+        mainmenu.setstate(OPT_WARNENDGAME, 1);
+        playing = true;
+    });
+    if (altx) {
+        plat::headless::keydown(700, 88, plat::MOD_ALT);
+    } else {
+        plat::headless::closewindow(700);
+    }
+    EXPECT_EQ(run.run(-1), 0);
+    EXPECT_TRUE(playing);
+    EXPECT_GE(plat::headless::clock(), 700);
+    EXPECT_LE(plat::headless::clock(), 702);
+    EXPECT_EQ(screenstate, SCREEN_NONE);
+    EXPECT_EQ(game.playstate, PLAY_PLAYING);
+    EXPECT_TRUE(plat::headless::boxes().empty());
+    EXPECT_EQ(configsaves, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ways, closing, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("altx") : std::string("closebox");
+                         });

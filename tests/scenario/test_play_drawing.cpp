@@ -760,3 +760,27 @@ TEST(playdrawing, markersofastartandtargetfarofftheboarddrawwithoutharm) {
     EXPECT_EQ(run.run(SETUPMS + 100), 0);
     EXPECT_TRUE(drawn);
 }
+
+// The strip of the first logo is cut into three frames without the missing
+// check; a logo picture narrower than three pixels leaves it empty, and the
+// logos are drawn without it.
+TEST(playdrawing, alogotoonarrowforitsstripstilldraws) {
+    scenario run;
+    {
+        plat::imageref narrow = plat::createimage(2, 6);
+        std::uint8_t* p = plat::lockimage(narrow);
+        for (int i = 0; i < 2 * 6 * 4; ++i) p[i] = 200;
+        plat::unlockimage(narrow);
+        ASSERT_TRUE(plat::saveimagepng(narrow, run.path("data/logo vaxo.png"), 6));
+    }
+    bool drawn = false;
+    plat::headless::at(SETUPMS, [] { startplay(tlevel{}); });
+    plat::headless::at(SETUPMS + 100, [&drawn] {
+        EXPECT_EQ(plat::imageframes(logovaxostrip), 0);
+        EXPECT_EQ(plat::imagewidth(logovaxo), 2);
+        // The half-size logo at (10, 10) and the second logo under it.
+        drawn = lit(10, 10) && lit(plat::imagewidth(logovaxo) / 4 + 10, 10 + 1);
+    });
+    EXPECT_EQ(run.run(SETUPMS + 200), 0);
+    EXPECT_TRUE(drawn);
+}
