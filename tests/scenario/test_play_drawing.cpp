@@ -22,6 +22,7 @@
 #include "editor.h"
 #include "game.h"
 #include "level.h"
+#include "levelfile.h"
 #include "platform/draw.h"
 #include "platform/headless.h"
 #include "resources.h"
@@ -784,3 +785,43 @@ TEST(playdrawing, alogotoonarrowforitsstripstilldraws) {
     EXPECT_EQ(run.run(SETUPMS + 200), 0);
     EXPECT_TRUE(drawn);
 }
+
+// The level file's name, without folder and last extension, centred at the
+// top; "*" follows it while the editor has unsaved changes.
+struct namecase {
+    const char* path;
+    int modified;
+    const char* shown;
+};
+
+class levelname : public ::testing::TestWithParam<namecase> {};
+
+TEST_P(levelname, standscentredatthetop) {
+    const namecase c = GetParam();
+    scenario run;
+    box drawn, text;
+    int x = 0;
+    plat::headless::at(SETUPMS, [&] {
+        startplay(tlevel{});
+        levelpath = c.path;
+        editor.modified = c.modified;
+        plat::cls();
+        game.draw();
+        const int tw = mainfont.textwidth(c.shown);
+        x = maincanvas.centrex - tw / 2;
+        drawn = litbox(x - 30, 0, x + tw + 30, 10 + mainfont.maxheight + 2);
+        text = textbox(c.shown);
+        editor.modified = 0;
+    });
+    EXPECT_EQ(run.run(SETUPMS + 100), 0);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.x0, x + text.x0);
+    EXPECT_EQ(drawn.x1, x + text.x1);
+    EXPECT_EQ(drawn.y0, 10 + text.y0);
+    EXPECT_EQ(drawn.y1, 10 + text.y1);
+}
+
+INSTANTIATE_TEST_SUITE_P(paths, levelname,
+                         ::testing::Values(namecase{"levels\\Default.lvl", 0, "Default"},
+                                           namecase{"C:\\My levels\\Set.two.lvl", 1, "Set.two*"},
+                                           namecase{"levels\\plain", 0, "plain"}));
