@@ -80,18 +80,7 @@ guint basekeyval(const GdkEventKey* ev, int group) {
 
 }  // namespace
 
-// Windows-1252 places these characters in 0x80..0x9F.
-int codepagechar(gunichar u) {
-    static const gunichar high[32] = {
-        0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<int>(u);
-    if (u < 0xA0) return 0;
-    for (int i = 0; i < 32; ++i)
-        if (high[i] == u) return 0x80 + i;
-    return 0;
-}
+int codepagechar(gunichar u) { return charofunicode(u); }
 
 int keycode(const GdkEventKey* ev) {
     int vk = vkofkeyval(basekeyval(ev, ev->group));

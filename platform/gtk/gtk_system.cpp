@@ -82,19 +82,7 @@ void desktopsize(int& w, int& h) {
 
 namespace gtkb {
 
-std::string toutf8(const std::string& latin1) {
-    std::string out;
-    out.reserve(latin1.size() + 8);
-    for (unsigned char c : latin1) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+std::string toutf8(const std::string& text) { return utf8oftext(text); }
 
 std::string fromutf8(const char* utf8) {
     std::string out;
@@ -107,7 +95,8 @@ std::string fromutf8(const char* utf8) {
             ++p;
             continue;
         }
-        out += u < 256 ? static_cast<char>(u) : '?';
+        const int c = charofunicode(u);
+        out += c > 0 ? static_cast<char>(c) : '?';
         p = g_utf8_next_char(p);
     }
     return out;

@@ -55,8 +55,9 @@ struct gadget {
 
 namespace gtkb {
 
-// Latin-1 bytes to UTF-8 for GTK, and back (characters above 255 become '?').
-std::string toutf8(const std::string& latin1);
+// The game's 8-bit text (Windows-1252) to UTF-8 for GTK, and back (characters
+// the code page lacks become '?').
+std::string toutf8(const std::string& text);
 std::string fromutf8(const char* utf8);
 
 // The window that modal dialogs belong to (the first visible window), or null.

@@ -285,6 +285,35 @@ TEST(HotKeys, Labels) {
     for (const auto& c : cases) EXPECT_EQ(plat::hotkeylabel(c.key, c.mods), c.label);
 }
 
+// ---------------------------------------------------------------- code page
+
+TEST(CodePage, TextBecomesUtf8AsWindows1252ShowsIt) {
+    struct {
+        const char* text;
+        const char* utf8;
+    } cases[] = {
+        {"Spiel", "Spiel"},
+        {"l\xF6schen", "l\xC3\xB6schen"},                // Latin-1 letters
+        {"Fenstergr\xF6\xDF" "e", "Fenstergr\xC3\xB6\xC3\x9F" "e"},
+        {"\x80 5", "\xE2\x82\xAC 5"},                   // the euro sign
+        {"\x84Hallo\x93", "\xE2\x80\x9EHallo\xE2\x80\x9C"},  // German quotes
+        {"a\x96" "b", "a\xE2\x80\x93" "b"},             // en dash
+        {"\x9F", "\xC5\xB8"},                            // Y with diaeresis
+        {"\x81\x8D", "\xC2\x81\xC2\x8D"},             // codes the page leaves free
+        {"\xFF", "\xC3\xBF"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(plat::utf8oftext(c.text), c.utf8) << c.text;
+}
+
+TEST(CodePage, EveryCharacterComesBackFromItsUnicode) {
+    for (int c = 1; c < 256; ++c)
+        EXPECT_EQ(plat::charofunicode(plat::unicodeofchar(static_cast<unsigned char>(c))), c) << c;
+    // Typed characters the page does not have give none.
+    EXPECT_EQ(plat::charofunicode(0x20AC), 0x80);
+    EXPECT_EQ(plat::charofunicode(0x0100), 0);
+    EXPECT_EQ(plat::charofunicode(0x4E2D), 0);
+}
+
 // ---------------------------------------------------------------- random
 
 TEST(Random, FollowsTheMinimalStandardSequence) {

@@ -129,6 +129,15 @@ double rnd(double lo, double hi);
 // An int in [lo, hi], both included: lo + trunc(u * (hi - lo + 1)); hi < lo swaps them.
 int rand(int lo, int hi);
 
+// ---------------------------------------------------------------- code page
+
+// The game's characters are Windows-1252 bytes: Latin-1, except that 0x80..0x9F
+// hold the euro sign, typographic quotes, dashes and a few letters. These give
+// the Unicode a system library shows and takes.
+std::uint32_t unicodeofchar(unsigned char c);  // the five unused codes stand for themselves
+int charofunicode(std::uint32_t u);            // 0 when the code page has no such character
+std::string utf8oftext(const std::string& text);
+
 // ---------------------------------------------------------------- program
 
 // Prepares the backend (display, audio). Returns an empty text on success,
