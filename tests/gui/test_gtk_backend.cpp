@@ -458,8 +458,12 @@ TEST_F(menudemo, messageboxesanswerfromthekeyboardwhiletimerscount) {
         std::string line;
         ASSERT_TRUE(demo_.expect(c.expected, 5000, &line)) << demo_.transcript();
         if (line.rfind("confirm", 0) == 0) {
-            // The 60 Hz timer went on counting while the box was open.
-            EXPECT_GT(std::atoi(line.substr(line.rfind(' ') + 1).c_str()), 10) << line;
+            // The 60 Hz timer went on counting while the box was open, and
+            // its piled-up ticks left one waiting tick event.
+            int answer = 0, ticks = 0, waiting = 0;
+            ASSERT_EQ(std::sscanf(line.c_str(), "confirm %d %d %d", &answer, &ticks, &waiting), 3) << line;
+            EXPECT_GT(ticks, 10) << line;
+            EXPECT_EQ(waiting, 1) << line;
         }
         // The keyboard is back with the canvas.
         sleepms(200);

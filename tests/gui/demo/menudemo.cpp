@@ -2,7 +2,7 @@
 // bar (a disabled item with a Ctrl hot key, a checked item, Alt+X to quit) and
 // a canvas. It prints what reaches it on stdout, one line per event:
 //   ready W H CLOCK | menu TAG | keydown VK MODS | keyup VK MODS | char CODE
-//   confirm RESULT TICKS | proceed RESULT | file PATH | close
+//   confirm RESULT TICKS WAITING | proceed RESULT | file PATH | close
 //   size W H CANVASW CANVASH (outer size, then the canvas) | move X Y
 //   mousedown BUTTON X Y | mouseup BUTTON X Y | wheel NOTCHES
 // Keys on the canvas: B asks OK/Cancel, Y asks Yes/No/Cancel, R opens a file,
@@ -79,7 +79,11 @@ int main(int argc, char** argv) {
                 if (ev.data == 'B') {
                     const int before = timerticks(ticker);
                     const int answer = confirm("Go on?", BOX_INFO);
-                    say("confirm " + std::to_string(answer) + " " + std::to_string(timerticks(ticker) - before));
+                    int waiting = 0;  // tick events of the timer left in the queue
+                    for (int i = 0; i < queuedevents(); ++i)
+                        if (queuedevent(i).id == EV_TIMERTICK && queuedevent(i).source == ticker) ++waiting;
+                    say("confirm " + std::to_string(answer) + " " + std::to_string(timerticks(ticker) - before) +
+                        " " + std::to_string(waiting));
                 } else if (ev.data == 'Y') {
                     say("proceed " + std::to_string(proceed("Keep it?", BOX_WARNING)));
                 } else if (ev.data == 'R') {
