@@ -155,6 +155,7 @@ TEST_P(endgameguard, asksonlywhenagamerunsandtheoptionison) {
     const guardcase c = GetParam();
     scenario game_;
     int screen = -1, x = -1, blocksbefore = -1, blocksafter = -1;
+    bool worklevelisstored = false;
     hl::at(100, [c] {
         setlist(twolevels());
         texts[26] = "Aktuelles Spiel beenden?";
@@ -171,9 +172,13 @@ TEST_P(endgameguard, asksonlywhenagamerunsandtheoptionison) {
         screen = screenstate;
         x = playerpos[0];
         blocksafter = editor.worklevel.blocks;
+        worklevelisstored = editor.worklevel.cells == levels[static_cast<std::size_t>(game.level)].cells;
     });
     EXPECT_EQ(game_.run(1200), 0);
     EXPECT_EQ(screen, c.screenafter);
+    // Either way the command goes on, the working level is the list level
+    // afresh: the block worn away in play is back.
+    EXPECT_EQ(worklevelisstored, c.answer != 0);
     if (c.answer >= 0) {
         ASSERT_EQ(hl::boxes().size(), 1u);
         EXPECT_EQ(hl::boxes()[0].kind, "confirm");
@@ -195,6 +200,120 @@ INSTANTIATE_TEST_SUITE_P(cases, endgameguard,
                                            guardcase{"optionoffasksnothing", false, true, -1, SCREEN_TITLE},
                                            guardcase{"outsideplayasksnothing", true, false, -1, SCREEN_PLAY}),
                          [](const ::testing::TestParamInfo<guardcase>& info) { return info.param.name; });
+
+// During play with the option on: the commands that end a game ask first and
+// change nothing on Cancel; the others never ask.
+struct guardedcase {
+    const char* name;
+    int key, mods;
+    bool guarded;
+};
+
+class guardedcommands : public ::testing::TestWithParam<guardedcase> {};
+
+TEST_P(guardedcommands, askfirstandcancelchangesnothing) {
+    const guardedcase c = GetParam();
+    scenario game_;
+    int screen = -1, x = -1, lives = -1, level = -1;
+    bool worn = false, listkept = false;
+    std::string path;
+    hl::at(100, [] { setlist(twolevels()); });
+    hl::presskey(200, F1);
+    hl::presskey(300, RIGHT);
+    if (c.guarded) {
+        hl::answerbox(0);  // Cancel
+    } else if (c.key == F5) {
+        hl::answerrequest("");
+    }
+    hl::presskey(400, c.key, c.mods);
+    hl::at(500, [&] {
+        screen = screenstate;
+        x = playerpos[0];
+        lives = game.lives;
+        level = game.level;
+        worn = editor.worklevel.cells[0][0] == CELL_HOLE;
+        listkept = levels.size() == 2 && levels[0].cells[0][0] == 1;
+        path = levelpath;
+    });
+    EXPECT_EQ(game_.run(600), 0);
+    if (c.guarded) {
+        ASSERT_EQ(hl::boxes().size(), 1u);
+        EXPECT_EQ(hl::boxes()[0].kind, "confirm");
+        EXPECT_EQ(screen, SCREEN_PLAY);
+        EXPECT_EQ(x, 1);
+        EXPECT_EQ(lives, startlives);
+        EXPECT_EQ(level, 0);
+        EXPECT_TRUE(worn);
+        EXPECT_TRUE(listkept);
+        EXPECT_EQ(path, "levels\\Default.lvl");
+    } else {
+        for (const auto& box : hl::boxes()) EXPECT_NE(box.kind, "confirm");
+        EXPECT_EQ(screen, SCREEN_PLAY);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, guardedcommands,
+                         ::testing::Values(guardedcase{"newgame", F1, 0, true},
+                                           guardedcase{"restart", F2, 0, true},
+                                           guardedcase{"load", F8, 0, true},
+                                           guardedcase{"table", F3, 0, true},
+                                           guardedcase{"save", F5, 0, false},
+                                           guardedcase{"screenshot", 'O', plat::MOD_CTRL, false}),
+                         [](const ::testing::TestParamInfo<guardedcase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------- requesters
+
+// Both level-file requesters take their title and filter from the language
+// texts and open at the nearest existing place of the level path, which the
+// path keeps even when nothing is chosen or the file does not open.
+struct requestcase {
+    const char* name;
+    int key;
+    const char* kind;
+    const char* title;
+    const char* filter;
+    const char* answer;
+};
+
+class requesters : public ::testing::TestWithParam<requestcase> {};
+
+TEST_P(requesters, usetheirtextsandthenearestexistingpath) {
+    const requestcase c = GetParam();
+    scenario game_;
+    std::filesystem::create_directories(game_.path("levels"));
+    std::string path;
+    bool listkept = false;
+    hl::at(100, [] {
+        setlist(twolevels());
+        texts[4] = "Open title";
+        texts[5] = "Open filter:lvl";
+        texts[6] = "Save title";
+        texts[7] = "Save filter:lvl;All:*";
+        levelpath = "levels\\gone\\deeper\\mine.lvl";
+    });
+    hl::answerrequest(c.answer);
+    hl::presskey(300, c.key);
+    hl::at(400, [&] {
+        path = levelpath;
+        listkept = levels.size() == 2 && samelevel(levels[1], twolevels()[1]);
+    });
+    EXPECT_EQ(game_.run(500), 0);
+    ASSERT_EQ(hl::boxes().size(), 1u);  // no guard outside play, no message
+    EXPECT_EQ(hl::boxes()[0].kind, c.kind);
+    EXPECT_EQ(hl::boxes()[0].text, c.title);
+    EXPECT_EQ(hl::boxes()[0].filter, c.filter);
+    EXPECT_EQ(hl::boxes()[0].initial, "levels\\mine.lvl");
+    EXPECT_EQ(path, "levels\\mine.lvl");
+    EXPECT_TRUE(listkept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, requesters,
+    ::testing::Values(requestcase{"loadcancelled", F8, "open", "Open title", "Open filter:lvl", ""},
+                      requestcase{"loadmissingfile", F8, "open", "Open title", "Open filter:lvl",
+                                  "levels\\nothere.lvl"},
+                      requestcase{"savecancelled", F5, "save", "Save title", "Save filter:lvl;All:*", ""}),
+    [](const ::testing::TestParamInfo<requestcase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------- restart
 
