@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "config.h"
+#include "highscorescreen.h"
 #include "menus.h"
 #include "platform/draw.h"
 #include "platform/gui.h"
@@ -173,6 +174,44 @@ TEST_P(quitting, endstheprogramattheendofthepasswiththeconfigurationwritten) {
 
 INSTANTIATE_TEST_SUITE_P(ways, quitting, ::testing::Values(BYKEY, BYPOST),
                          [](const ::testing::TestParamInfo<int>& info) { return waylabel(info.param); });
+
+// Esc alone quits from every screen without a question: during a game with
+// the end-game warning on, and while a name is being entered in the table.
+class escineveryscreen : public ::testing::TestWithParam<int> {};
+
+TEST_P(escineveryscreen, quitswithoutaquestion) {
+    scenario game;
+    const int screen = GetParam();
+    int entry = -1;
+    hl::at(200, [screen, &entry] {
+        if (screen == SCREEN_PLAY) {
+            postcommand(CMD_NEWGAME);
+        } else if (screen == SCREEN_HIGHSCORES) {
+            postcommand(CMD_HIGHSCORES);
+            highscorescreen.submit(1000000);
+            entry = highscorescreen.entryrank;
+        }
+    });
+    int before = -1;
+    hl::at(400, [&before] { before = screenstate; });
+    hl::keydown(500, 27);
+    EXPECT_EQ(game.run(-1), 0);
+    EXPECT_EQ(before, screen);
+    if (screen == SCREEN_HIGHSCORES) {
+        EXPECT_EQ(entry, 1);
+    }
+    EXPECT_EQ(optionon(OPT_WARNENDGAME), 1);
+    EXPECT_LT(hl::clock(), 510);
+    EXPECT_EQ(configsaves, 1);
+    EXPECT_TRUE(hl::boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(screens, escineveryscreen, ::testing::Values(SCREEN_TITLE, SCREEN_PLAY, SCREEN_HIGHSCORES),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == SCREEN_TITLE  ? std::string("title")
+                                    : info.param == SCREEN_PLAY ? std::string("play")
+                                                                : std::string("highscoreswithnameentry");
+                         });
 
 TEST(menus, escwithshiftreachesthescreenandquitsnothing) {
     scenario game;
