@@ -202,20 +202,20 @@ const std::vector<leveldef> definitions = {
         "1   2   1",
         "111121111",
     }},
-    {"Crown", "three points of a crown over a base with two safe blocks", 120, {
+    {"Crown", "three points of a crown over a base with two safe blocks", 130, {
         "2   1   2",
         "32 131 23",
         "122232221",
         "12S @ S21",
     }},
-    {"Rainbow", "an arch of threes and twos from one safe foot to the other", 130, {
+    {"Rainbow", "an arch of threes and twos from one safe foot to the other", 150, {
         "322333223",
         "3       3",
         "22     22",
         " 33   33",
         "  2S@S2",
     }},
-    {"Three crossings", "a bridge of threes between two rooms: it carries you three times, so plan the rooms", 100, {
+    {"Three crossings", "a bridge of threes between two rooms: it carries you three times, so plan the rooms", 130, {
         "111     111",
         "1@3333333S1",
         "111     111",
