@@ -167,21 +167,7 @@ void overrow(std::uint32_t* d, const std::uint32_t* s, int n, const tint& t) {
 #ifndef VB_SSE2
 // out[i] := a[i] * (256 - f) / 256 + b[i] * f / 256 for n pixels.
 void lerprow(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int n, int f) {
-    int i = 0;
-#ifdef VB_SSE2
-    const __m128i z = _mm_setzero_si128();
-    const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - f)), wb = _mm_set1_epi16(static_cast<short>(f));
-    for (; i + 4 <= n; i += 4) {
-        const __m128i av = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-        const __m128i bv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(av, z), wa),
-                                                        _mm_mullo_epi16(_mm_unpacklo_epi8(bv, z), wb)), 8);
-        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(av, z), wa),
-                                                        _mm_mullo_epi16(_mm_unpackhi_epi8(bv, z), wb)), 8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; i < n; ++i) out[i] = lerppx(a[i], b[i], static_cast<std::uint32_t>(f));
+    for (int i = 0; i < n; ++i) out[i] = lerppx(a[i], b[i], static_cast<std::uint32_t>(f));
 }
 #endif
 
