@@ -59,30 +59,6 @@ int mixvolume(float volume) {
     return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
 }
 
-bool readfile(const std::string& path, std::vector<std::uint8_t>& out, bool& toobig) {
-    toobig = false;
-    std::FILE* f = std::fopen(ospath(path).c_str(), "rb");
-    if (!f) return false;
-    out.clear();
-    std::uint8_t buffer[65536];
-    bool ok = true;
-    for (;;) {
-        std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
-        if (out.size() + n > maxfilebytes) {
-            toobig = true;
-            ok = false;
-            break;
-        }
-        out.insert(out.end(), buffer, buffer + n);
-        if (n < sizeof buffer) {
-            if (std::ferror(f)) ok = false;
-            break;
-        }
-    }
-    std::fclose(f);
-    return ok;
-}
-
 bool endswithogg(const std::string& path) {
     std::size_t slash = path.find_last_of("\\/");
     std::size_t dot = path.rfind('.');
@@ -310,8 +286,7 @@ bool audioavailable() { return state().open; }
 
 soundref loadsound(const std::string& path, bool loop) {
     std::vector<std::uint8_t> bytes;
-    bool toobig = false;
-    bool read = readfile(path, bytes, toobig);
+    const bool read = readwholefile(path, bytes, maxfilebytes);
     auto snd = std::make_shared<sound>();
     snd->loop = loop;
     if (endswithogg(path)) {

@@ -165,6 +165,9 @@ TEST(audio, LoadsWavAndOggAndRefusesWhatIsMissingOrBroken) {
     dir.write("broken.ogg", textbytes("OggS this is no vorbis stream"));
     dir.write("empty.ogg", {});
     mkdir(dir.ospath("folder.ogg").c_str(), 0700);
+    // Named pipes with no writer: refused at once, never waited on.
+    mkfifo(dir.ospath("pipe.wav").c_str(), 0600);
+    mkfifo(dir.ospath("pipe.ogg").c_str(), 0600);
 
     struct {
         const char* name;
@@ -172,7 +175,7 @@ TEST(audio, LoadsWavAndOggAndRefusesWhatIsMissingOrBroken) {
     } cases[] = {
         {"tone.wav", true},      {"tone.ogg", true},     {"TONE2.OGG", true},   {"broken.ogg", true},
         {"empty.ogg", true},     {"missing.wav", false}, {"missing.ogg", false}, {"garbage.wav", false},
-        {"empty.wav", false},    {"folder.ogg", false},
+        {"empty.wav", false},    {"folder.ogg", false},  {"pipe.wav", false},   {"pipe.ogg", false},
     };
     for (auto c : cases) EXPECT_EQ(plat::loadsound(dir.game(c.name)) != nullptr, c.loads) << c.name;
 }
