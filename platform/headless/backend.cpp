@@ -24,8 +24,6 @@ void unexpected(const std::string& what) {
     std::abort();
 }
 
-void presentcounter(surface*) { st().presents++; }
-
 void setclock(int ms) { st().clock = static_cast<std::uint32_t>(ms); }
 
 int clock() { return static_cast<int>(st().clock); }
@@ -213,10 +211,7 @@ void pumpmessages() {
     }
 }
 
-std::string initbackend(int, char**) {
-    setpresenter(headless::presentcounter);
-    return "";
-}
+std::string initbackend(int, char**) { return ""; }
 
 void endprogram(int code) {
     if (headless::st().endhandler) headless::st().endhandler(code);

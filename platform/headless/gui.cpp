@@ -299,7 +299,6 @@ gadget* createcanvas(int x, int y, int w, int h, gadget* parent, int style) {
     c->shown = true;
     // A surface cannot be empty; the canvas still reports its own size.
     c->back = createsurface(std::max(c->w, 1), std::max(c->h, 1));
-    setpresenter(headless::presentcounter);
     st().maincanvas = c;
     headless::askpaint(c);
     return c;

@@ -65,7 +65,6 @@ struct state {
     gadget* maincanvas = nullptr;
     gadget* activewindow = nullptr;
     int menurebuilds = 0;
-    int presents = 0;
 };
 
 state& st();
@@ -79,6 +78,5 @@ int frameheight(const gadget* window);
 // Sets a window's client size, lays its children out and emits 0x4002.
 void resizeclient(gadget* window, int clientw, int clienth);
 void unexpected(const std::string& what);
-void presentcounter(surface* s);
 
 }  // namespace plat::headless
