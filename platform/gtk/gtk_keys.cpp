@@ -80,8 +80,6 @@ guint basekeyval(const GdkEventKey* ev, int group) {
 
 }  // namespace
 
-int codepagechar(gunichar u) { return charofunicode(u); }
-
 int keycode(const GdkEventKey* ev) {
     int vk = vkofkeyval(basekeyval(ev, ev->group));
     if (!vk) vk = vkofkeyval(ev->keyval);
@@ -127,7 +125,7 @@ int keychar(const GdkEventKey* ev, int mods) {
         return 0;
     }
     if (u < 32 || u == 127) return 0;
-    return codepagechar(u);
+    return charofunicode(u);
 }
 
 }  // namespace plat::gtkb

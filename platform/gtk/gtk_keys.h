@@ -15,7 +15,5 @@ int modsof(guint state);
 int modbitofkey(const GdkEventKey* ev, int vk);
 // The typed character in the 8-bit code page; 0 when the key types none.
 int keychar(const GdkEventKey* ev, int mods);
-// A Unicode character in the 8-bit code page (Windows-1252); 0 when it has no place there.
-int codepagechar(gunichar u);
 
 }  // namespace plat::gtkb

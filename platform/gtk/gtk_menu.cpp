@@ -26,7 +26,7 @@ std::string mnemonictext(const std::string& text) {
             out += c;
         }
     }
-    return gtkb::toutf8(out);
+    return utf8oftext(out);
 }
 
 void onactivate(GtkMenuItem* item, gpointer data) {
@@ -63,7 +63,7 @@ GtkWidget* buildentry(gadget* m, bool top) {
             GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 24);
             gtk_widget_set_hexpand(label, TRUE);
             gtk_box_pack_start(GTK_BOX(box), label, TRUE, TRUE, 0);
-            GtkWidget* accel = gtk_label_new(gtkb::toutf8(hotkeylabel(m->hotkey, m->hotmods)).c_str());
+            GtkWidget* accel = gtk_label_new(utf8oftext(hotkeylabel(m->hotkey, m->hotmods)).c_str());
             gtk_style_context_add_class(gtk_widget_get_style_context(accel), "accelerator");
             gtk_label_set_xalign(GTK_LABEL(accel), 1.0f);
             gtk_box_pack_end(GTK_BOX(box), accel, FALSE, FALSE, 0);

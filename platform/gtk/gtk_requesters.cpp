@@ -17,7 +17,7 @@ enum boxbuttons { BOX_OK, BOX_OKCANCEL, BOX_YESNOCANCEL };
 int runbox(const std::string& text, int icon, boxbuttons buttons) {
     GtkMessageType type = icon == BOX_WARNING ? GTK_MESSAGE_WARNING : GTK_MESSAGE_INFO;
     GtkWidget* dialog = gtk_message_dialog_new(gtkb::dialogparent(), GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE, "%s",
-                                               gtkb::toutf8(text).c_str());
+                                               utf8oftext(text).c_str());
     // GTK 3 shows no icon by itself any more; the box should show which kind it is.
     GtkWidget* image = gtk_image_new_from_icon_name(icon == BOX_WARNING ? "dialog-warning" : "dialog-information",
                                                     GTK_ICON_SIZE_DIALOG);
@@ -37,7 +37,7 @@ int runbox(const std::string& text, int icon, boxbuttons buttons) {
         if (buttons == BOX_OKCANCEL) gtk_dialog_add_button(d, "_Cancel", GTK_RESPONSE_CANCEL);
         gtk_dialog_set_default_response(d, GTK_RESPONSE_OK);
     }
-    gtk_window_set_title(GTK_WINDOW(dialog), gtkb::toutf8(apptitle()).c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), utf8oftext(apptitle()).c_str());
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
     const int response = gtkb::rundialog(d);
     gtk_widget_destroy(dialog);
@@ -62,7 +62,7 @@ std::string casepattern(const std::string& ext) {
             p += static_cast<char>(c);
         }
     }
-    return gtkb::toutf8(p);
+    return utf8oftext(p);
 }
 
 std::string trim(const std::string& s) {
@@ -85,7 +85,7 @@ void addfilters(GtkFileChooser* chooser, const std::string& filter) {
         const std::string desc = colon == std::string::npos ? entry : entry.substr(0, colon);
         const std::string exts = colon == std::string::npos ? entry : entry.substr(colon + 1);
         GtkFileFilter* f = gtk_file_filter_new();
-        gtk_file_filter_set_name(f, gtkb::toutf8(desc).c_str());
+        gtk_file_filter_set_name(f, utf8oftext(desc).c_str());
         std::size_t e = 0;
         while (e <= exts.size()) {
             std::size_t comma = exts.find(',', e);
@@ -111,7 +111,7 @@ std::string absolute(const std::string& ospath) {
 // The name shown in the save requester's entry must be UTF-8.
 std::string displayname(const std::string& osname) {
     if (g_utf8_validate(osname.c_str(), -1, nullptr)) return osname;
-    return gtkb::toutf8(osname);
+    return utf8oftext(osname);
 }
 
 }  // namespace
@@ -132,7 +132,7 @@ int proceed(const std::string& text, int icon) {
 
 std::string requestfile(const std::string& title, const std::string& filter, bool save, const std::string& initial) {
     GtkWidget* dialog = gtk_file_chooser_dialog_new(
-        gtkb::toutf8(title).c_str(), gtkb::dialogparent(),
+        utf8oftext(title).c_str(), gtkb::dialogparent(),
         save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL,
         save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);

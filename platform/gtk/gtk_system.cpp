@@ -82,26 +82,6 @@ void desktopsize(int& w, int& h) {
 
 namespace gtkb {
 
-std::string toutf8(const std::string& text) { return utf8oftext(text); }
-
-std::string fromutf8(const char* utf8) {
-    std::string out;
-    if (!utf8) return out;
-    const char* p = utf8;
-    while (*p) {
-        gunichar u = g_utf8_get_char_validated(p, -1);
-        if (u == static_cast<gunichar>(-1) || u == static_cast<gunichar>(-2)) {
-            out += '?';
-            ++p;
-            continue;
-        }
-        const int c = charofunicode(u);
-        out += c > 0 ? static_cast<char>(c) : '?';
-        p = g_utf8_next_char(p);
-    }
-    return out;
-}
-
 namespace {
 
 gboolean countticks(gpointer) {

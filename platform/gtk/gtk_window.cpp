@@ -178,7 +178,7 @@ void oncommit(GtkIMContext*, const gchar* text, gpointer data) {
     auto* win = static_cast<gadget*>(data);
     if (!win->imcanvas || !text) return;
     for (const gchar* p = text; *p; p = g_utf8_next_char(p)) {
-        const int ch = gtkb::codepagechar(g_utf8_get_char(p));
+        const int ch = charofunicode(g_utf8_get_char(p));
         if (ch >= 32) emitfrom(EV_KEYCHAR, win->imcanvas, ch, win->immods);
     }
 }
@@ -350,7 +350,7 @@ gadget* createwindow(const std::string& title, int x, int y, int w, int h, gadge
     g_signal_connect(top, "realize", G_CALLBACK(onrealize), win);
     win->im = gtk_im_context_simple_new();
     g_signal_connect(win->im, "commit", G_CALLBACK(oncommit), win);
-    gtk_window_set_title(GTK_WINDOW(top), gtkb::toutf8(title).c_str());
+    gtk_window_set_title(GTK_WINDOW(top), utf8oftext(title).c_str());
     if (!(style & WS_TITLEBAR)) gtk_window_set_decorated(GTK_WINDOW(top), FALSE);
     gtk_window_set_resizable(GTK_WINDOW(top), (style & WS_RESIZABLE) ? TRUE : FALSE);
     if (group && group->window) gtk_window_set_transient_for(GTK_WINDOW(top), GTK_WINDOW(group->window->widget));
@@ -462,7 +462,7 @@ void setlayout(gadget* g, int left, int right, int top, int bottom) {
 
 void settitle(gadget* window, const std::string& title) {
     if (!window || window->kind != GK_WINDOW) return;
-    gtk_window_set_title(GTK_WINDOW(window->widget), gtkb::toutf8(title).c_str());
+    gtk_window_set_title(GTK_WINDOW(window->widget), utf8oftext(title).c_str());
 }
 
 // ---------------------------------------------------------------- canvas

@@ -55,11 +55,6 @@ struct gadget {
 
 namespace gtkb {
 
-// The game's 8-bit text (Windows-1252) to UTF-8 for GTK, and back (characters
-// the code page lacks become '?').
-std::string toutf8(const std::string& text);
-std::string fromutf8(const char* utf8);
-
 // The window that modal dialogs belong to (the first visible window), or null.
 GtkWindow* dialogparent();
 // Forgets the keys held down (a modal dialog takes the keyboard).
