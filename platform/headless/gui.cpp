@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "layout.h"
 #include "platform/gui.h"
 #include "state.h"
 
@@ -69,36 +70,13 @@ void setcanvasshape(gadget* c, int x, int y, int w, int h) {
     if (sized) askpaint(c);
 }
 
-// One axis of the edge layout: new near edge and extent.
-void layoutaxis(int nearmode, int farmode, int pos, int len, int oldsize, int newsize, int& outpos, int& outlen) {
-    const int oldfar = pos + len;
-    auto scale = [&](int v) {
-        return oldsize > 0 ? static_cast<int>(static_cast<long long>(v) * newsize / oldsize) : v;
-    };
-    int nearv = pos, farv = oldfar;
-    bool nearfixed = nearmode != 0, farfixed = farmode != 0;
-    if (nearmode == 1) nearv = pos;
-    if (nearmode == 2) nearv = scale(pos);
-    if (farmode == 1) farv = newsize - (oldsize - oldfar);
-    if (farmode == 2) farv = scale(oldfar);
-    if (nearfixed && !farfixed) farv = nearv + len;
-    if (!nearfixed && farfixed) nearv = farv - len;
-    if (!nearfixed && !farfixed) {
-        int centre = oldsize > 0 ? static_cast<int>((static_cast<long long>(pos) * 2 + len) * newsize / oldsize) : pos * 2 + len;
-        nearv = (centre - len) / 2;
-        farv = nearv + len;
-    }
-    outpos = nearv;
-    outlen = std::max(0, farv - nearv);
-}
-
 void layoutchildren(gadget* parent, int oldw, int oldh) {
     const int neww = clientw(parent), newh = clienth(parent);
     for (gadget* c : parent->children) {
         if (c->type != gadget::canvas) continue;
         int x, y, w, h;
-        layoutaxis(c->layout[0], c->layout[1], c->x, c->w, oldw, neww, x, w);
-        layoutaxis(c->layout[2], c->layout[3], c->y, c->h, oldh, newh, y, h);
+        layoutaxis(c->x, c->w, oldw, neww, c->layout[0], c->layout[1], x, w);
+        layoutaxis(c->y, c->h, oldh, newh, c->layout[2], c->layout[3], y, h);
         setcanvasshape(c, x, y, w, h);
     }
 }
