@@ -273,6 +273,17 @@ int clienth(gadget* win) {
     return std::max(0, win->reqh - win->menuheight);
 }
 
+// The shape the canvas's edge layout starts from: this one in the window's
+// client area as it measures now.
+void setbase(gadget* c, int x, int y, int w, int h) {
+    c->basex = x;
+    c->basey = y;
+    c->basew = std::max(0, w);
+    c->baseh = std::max(0, h);
+    c->baseparentw = clientw(c->window);
+    c->baseparenth = clienth(c->window);
+}
+
 }  // namespace
 
 namespace gtkb {
@@ -366,12 +377,7 @@ gadget* createwindow(const std::string& title, int x, int y, int w, int h, gadge
 void setshape(gadget* g, int x, int y, int w, int h) {
     if (!g) return;
     if (g->kind == GK_CANVAS) {
-        g->basex = x;
-        g->basey = y;
-        g->basew = std::max(0, w);
-        g->baseh = std::max(0, h);
-        g->baseparentw = clientw(g->window);
-        g->baseparenth = clienth(g->window);
+        setbase(g, x, y, w, h);
         gtk_widget_queue_resize(g->window->overlay);
         return;
     }
@@ -424,12 +430,7 @@ void setlayout(gadget* g, int left, int right, int top, int bottom) {
     if (!g || g->kind != GK_CANVAS) return;
     int x, y, w, h;
     gtkb::canvasshape(g, x, y, w, h);
-    g->basex = x;
-    g->basey = y;
-    g->basew = w;
-    g->baseh = h;
-    g->baseparentw = clientw(g->window);
-    g->baseparenth = clienth(g->window);
+    setbase(g, x, y, w, h);
     g->layout[0] = left;
     g->layout[1] = right;
     g->layout[2] = top;
@@ -461,12 +462,7 @@ gadget* createcanvas(int x, int y, int w, int h, gadget* parent, int /*style*/) 
     g_signal_connect(area, "button-release-event", G_CALLBACK(onbuttonrelease), c);
     g_signal_connect(area, "motion-notify-event", G_CALLBACK(onmotion), c);
     g_signal_connect(area, "scroll-event", G_CALLBACK(onscroll), c);
-    c->basex = x;
-    c->basey = y;
-    c->basew = std::max(0, w);
-    c->baseh = std::max(0, h);
-    c->baseparentw = clientw(win);
-    c->baseparenth = clienth(win);
+    setbase(c, x, y, w, h);
     c->surf = createsurface(std::max(1, c->basew), std::max(1, c->baseh));
     win->canvases.push_back(c);
     gtk_overlay_add_overlay(GTK_OVERLAY(win->overlay), area);

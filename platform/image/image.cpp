@@ -209,22 +209,11 @@ imageref decodepng(const std::uint8_t* data, std::size_t size, int flags) {
     return img;
 }
 
-namespace {
-
-bool readpng(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    auto it = embedded().find(path);
-    if (it != embedded().end()) {
-        bytes = it->second;
-        return true;
-    }
-    return readwholefile(path, bytes, MAXPNGFILE);
-}
-
-}  // namespace
-
 imageref loadimage(const std::string& path, int flags) {
+    const auto it = embedded().find(path);
+    if (it != embedded().end()) return decodepng(it->second.data(), it->second.size(), flags);
     std::vector<std::uint8_t> bytes;
-    if (!readpng(path, bytes)) return nullptr;
+    if (!readwholefile(path, bytes, MAXPNGFILE)) return nullptr;
     return decodepng(bytes.data(), bytes.size(), flags);
 }
 
