@@ -24,12 +24,10 @@ std::vector<gadget*>& windows() {
     return list;
 }
 
-struct heldkey {
-    int vk = 0;
-};
-// Keys that are down, by hardware key code: a second press is the system's repeat.
-std::map<guint16, heldkey>& held() {
-    static std::map<guint16, heldkey> keys;
+// Keys that are down (their virtual-key codes) by hardware key code: a second
+// press is the system's repeat.
+std::map<guint16, int>& held() {
+    static std::map<guint16, int> keys;
     return keys;
 }
 
@@ -71,7 +69,7 @@ gboolean onkeypress(GtkWidget*, GdkEventKey* ev, gpointer data) {
     const int mods = gtkb::modsof(ev->state) | gtkb::modbitofkey(ev, vk);
     auto& keys = held();
     const bool repeat = keys.count(ev->hardware_keycode) != 0;
-    if (!repeat) keys[ev->hardware_keycode].vk = vk;
+    if (!repeat) keys[ev->hardware_keycode] = vk;
     // Hot keys come first, whatever has the focus and whatever GTK would do with the key.
     if (vk && matchhotkey(vk, mods, repeat)) {
         hotkeyswallowschar();
@@ -289,8 +287,8 @@ void setbase(gadget* c, int x, int y, int w, int h) {
 namespace gtkb {
 
 void forgetheldkeys() {
-    for (auto& [code, key] : held())
-        if (key.vk) hotkeyswallowsup(key.vk);
+    for (const auto& [code, vk] : held())
+        if (vk) hotkeyswallowsup(vk);
     held().clear();
 }
 
