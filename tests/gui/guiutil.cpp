@@ -10,7 +10,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -30,6 +32,24 @@ std::string shell(const std::string& cmd) {
     pclose(p);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ')) out.pop_back();
     return out;
+}
+
+std::string findwindow(const std::string& name, int timeoutms) {
+    const auto until = clk::now() + std::chrono::milliseconds(timeoutms);
+    for (;;) {
+        const std::string ids = shell("xdotool search --onlyvisible --name '^" + name + "$' 2>/dev/null");
+        if (!ids.empty()) return ids.substr(0, ids.find('\n'));
+        if (clk::now() >= until) return "";
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+int geometryfield(const std::string& shellout, const std::string& name) {
+    std::istringstream in(shellout);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(name + "=", 0) == 0) return std::atoi(line.c_str() + name.size() + 1);
+    return -1;
 }
 
 std::string xserver::start() {

@@ -9,6 +9,13 @@
 // Runs a shell command; its standard output without trailing blanks and line ends.
 std::string shell(const std::string& cmd);
 
+// The first visible window whose title is exactly the name, waiting up to the
+// time (0: one look); "" when none shows.
+std::string findwindow(const std::string& name, int timeoutms = 5000);
+// One value ("X", "Y", "WIDTH", "HEIGHT") of "xdotool getwindowgeometry --shell"
+// output; -1 when it is not there.
+int geometryfield(const std::string& shellout, const std::string& name);
+
 // A virtual X server of our own, so that tests running side by side never
 // share the keyboard focus. Falls back to an X server already named in DISPLAY.
 class xserver {

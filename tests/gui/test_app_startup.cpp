@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -36,15 +35,6 @@ outcome runshell(const std::string& command) {
 
 const char* const title = "Vaxo Brisko 1.0c by Halvek";
 
-// One value of "xdotool getwindowgeometry --shell" output.
-int geometry(const std::string& shellout, const std::string& name) {
-    std::istringstream in(shellout);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(name + "=", 0) == 0) return std::atoi(line.c_str() + name.size() + 1);
-    return -1;
-}
-
 }  // namespace
 
 TEST(appstartup, withoutadisplayreportsonelineandexits1) {
@@ -69,11 +59,7 @@ TEST(appstartup, showsan800x600canvasandaltxcloseswithinthreeseconds) {
         _exit(127);
     }
     ASSERT_GT(pid, 0);
-    std::string wid;
-    for (int i = 0; i < 100 && wid.empty(); ++i) {
-        wid = shell(std::string("xdotool search --onlyvisible --name '^") + title + "$' 2>/dev/null | head -n1");
-        if (wid.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    const std::string wid = findwindow(title, 10000);
     if (wid.empty()) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
@@ -85,8 +71,8 @@ TEST(appstartup, showsan800x600canvasandaltxcloseswithinthreeseconds) {
     // The window holds the menu bar above a canvas of exactly 800 x 600: a
     // screenshot of it shows the canvas's black from the bar's lower edge down.
     const std::string geo = shell("xdotool getwindowgeometry --shell " + wid);
-    const int wx = geometry(geo, "X"), wy = geometry(geo, "Y");
-    const int ww = geometry(geo, "WIDTH"), wh = geometry(geo, "HEIGHT");
+    const int wx = geometryfield(geo, "X"), wy = geometryfield(geo, "Y");
+    const int ww = geometryfield(geo, "WIDTH"), wh = geometryfield(geo, "HEIGHT");
     EXPECT_EQ(ww, 800) << geo;
     ASSERT_GT(wh, 600) << geo;
     const std::vector<long> shot = screenrect(wx, wy, ww, wh);

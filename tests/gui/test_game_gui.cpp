@@ -104,8 +104,7 @@ protected:
         }
         const auto until = clock_t_::now() + std::chrono::seconds(10);
         while (wid_.empty() && clock_t_::now() < until && running()) {
-            wid_ = shell(std::string("xdotool search --onlyvisible --name '^") + gametitle + "$' 2>/dev/null");
-            wid_ = wid_.substr(0, wid_.find('\n'));
+            wid_ = findwindow(gametitle, 0);
             if (wid_.empty()) pause(100);
         }
         ASSERT_FALSE(wid_.empty()) << "no game window";
@@ -156,14 +155,10 @@ protected:
     // The window's client area on the screen (the menu bar at its top).
     void geometry(int& x, int& y, int& w, int& h) {
         const std::string geo = shell("xdotool getwindowgeometry --shell " + wid_);
-        auto field = [&geo](const char* name) {
-            const std::size_t at = geo.find(name);
-            return at == std::string::npos ? -1 : std::atoi(geo.c_str() + at + std::string(name).size());
-        };
-        x = field("X=");
-        y = field("Y=");
-        w = field("WIDTH=");
-        h = field("HEIGHT=");
+        x = geometryfield(geo, "X");
+        y = geometryfield(geo, "Y");
+        w = geometryfield(geo, "WIDTH");
+        h = geometryfield(geo, "HEIGHT");
     }
 
     xserver x_;

@@ -137,17 +137,6 @@ private:
     std::size_t next_ = 0;
 };
 
-// The first visible window whose title is exactly the name, waiting up to the time.
-std::string findwindow(const std::string& name, int timeoutms = 5000) {
-    const auto until = clk::now() + std::chrono::milliseconds(timeoutms);
-    for (;;) {
-        const std::string ids = shell("xdotool search --onlyvisible --name '^" + name + "$' 2>/dev/null");
-        if (!ids.empty()) return ids.substr(0, ids.find('\n'));
-        if (clk::now() >= until) return "";
-        sleepms(50);
-    }
-}
-
 // A visible window without a title of dialog size (GTK's own questions), or "".
 std::string finduntitled(int timeoutms = 5000) {
     const auto until = clk::now() + std::chrono::milliseconds(timeoutms);
@@ -160,9 +149,7 @@ std::string finduntitled(int timeoutms = 5000) {
             const std::string id = ids.substr(start, end - start);
             start = end + 1;
             const std::string geo = shell("xdotool getwindowgeometry --shell " + id + " 2>/dev/null");
-            const std::size_t wp = geo.find("WIDTH="), hp = geo.find("HEIGHT=");
-            if (wp == std::string::npos || hp == std::string::npos) continue;
-            const int w = std::atoi(geo.c_str() + wp + 6), h = std::atoi(geo.c_str() + hp + 7);
+            const int w = geometryfield(geo, "WIDTH"), h = geometryfield(geo, "HEIGHT");
             if (w > 100 && w < 1000 && h > 50 && h < 800) return id;
         }
         if (clk::now() >= until) return "";
@@ -176,6 +163,13 @@ void focus(const std::string& wid) {
 }
 
 void key(const std::string& keys) { shell("xdotool key --delay 40 " + keys); }
+
+// How often the needle stands in the text.
+std::size_t occurrences(const std::string& text, const std::string& needle) {
+    std::size_t n = 0;
+    for (std::size_t p = text.find(needle); p != std::string::npos; p = text.find(needle, p + 1)) ++n;
+    return n;
+}
 
 std::string backslashed(std::string path) {
     for (auto& ch : path)
@@ -273,7 +267,7 @@ TEST_F(menudemo, hotkeyofdisableditemfiresandotherkeysreachthecanvas) {
 TEST_F(menudemo, canvasshowsthepresentedbackbuffer) {
     // The demo clears its back buffer to (20, 40, 90) and presents it.
     const std::string geo = shell("xdotool getwindowgeometry --shell " + wid_);
-    const int x = std::atoi(geo.c_str() + geo.find("X=") + 2), y = std::atoi(geo.c_str() + geo.find("Y=") + 2);
+    const int x = geometryfield(geo, "X"), y = geometryfield(geo, "Y");
     EXPECT_EQ(screenpixel(x + 240, y + 200), 0x14285AL) << geo;
     EXPECT_EQ(screenpixel(x + 479, y + 359), 0x14285AL) << geo;
 }
@@ -295,10 +289,7 @@ TEST_F(menudemo, menuentrieschosenwiththemouseandaccessletters) {
     key("a");
     EXPECT_TRUE(demo_.expect("keydown 65 0")) << demo_.transcript();
     // One action per choice: undoing GTK's own toggle of the check mark is no second choice.
-    const std::string t = demo_.transcript();
-    std::size_t actions = 0;
-    for (std::size_t p = t.find("menu 7"); p != std::string::npos; p = t.find("menu 7", p + 1)) ++actions;
-    EXPECT_EQ(actions, 2u) << t;
+    EXPECT_EQ(occurrences(demo_.transcript(), "menu 7"), 2u) << demo_.transcript();
 }
 
 TEST_F(menudemo, keysreleasedwhileamenuisopendonotcosttheirnextpress) {
@@ -415,10 +406,7 @@ TEST_F(menudemo, heldkeygivesonekeydown) {
     sleepms(900);  // well past the X server's auto-repeat delay
     shell("xdotool keyup Left");
     ASSERT_TRUE(demo_.expect("keyup 37 0")) << demo_.transcript();
-    const std::string t = demo_.transcript();
-    std::size_t downs = 0;
-    for (std::size_t p = t.find("keydown 37 "); p != std::string::npos; p = t.find("keydown 37 ", p + 1)) ++downs;
-    EXPECT_EQ(downs, 1u) << t;
+    EXPECT_EQ(occurrences(demo_.transcript(), "keydown 37 "), 1u) << demo_.transcript();
 
     // A held hot key fires once; its repeats vanish with it.
     shell("xdotool keydown ctrl+d");
@@ -426,9 +414,7 @@ TEST_F(menudemo, heldkeygivesonekeydown) {
     shell("xdotool keyup d ctrl");
     ASSERT_TRUE(demo_.expect("keyup 162")) << demo_.transcript();
     const std::string all = demo_.transcript();
-    std::size_t actions = 0;
-    for (std::size_t p = all.find("menu 5"); p != std::string::npos; p = all.find("menu 5", p + 1)) ++actions;
-    EXPECT_EQ(actions, 1u) << all;
+    EXPECT_EQ(occurrences(all, "menu 5"), 1u) << all;
     EXPECT_EQ(all.find("keydown 68"), std::string::npos) << all;
     EXPECT_EQ(all.find("keyup 68"), std::string::npos) << all;
     EXPECT_EQ(all.find("char 4\n"), std::string::npos) << all;

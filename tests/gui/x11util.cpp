@@ -25,20 +25,6 @@ bool askwindowtoclose(const std::string& windowid) {
     return sent;
 }
 
-// The colour of a screen pixel as 0xRRGGBB (a 24-bit true-colour screen); -1 when unreadable.
-long screenpixel(int x, int y) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return -1;
-    long colour = -1;
-    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
-    if (image) {
-        colour = static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFFul);
-        XDestroyImage(image);
-    }
-    XCloseDisplay(display);
-    return colour;
-}
-
 // The screen's rectangle as 0xRRGGBB values, row by row; empty when unreadable.
 std::vector<long> screenrect(int x, int y, int w, int h) {
     std::vector<long> out;
@@ -54,4 +40,10 @@ std::vector<long> screenrect(int x, int y, int w, int h) {
     }
     XCloseDisplay(display);
     return out;
+}
+
+// The colour of a screen pixel as 0xRRGGBB (a 24-bit true-colour screen); -1 when unreadable.
+long screenpixel(int x, int y) {
+    const std::vector<long> one = screenrect(x, y, 1, 1);
+    return one.empty() ? -1 : one[0];
 }
