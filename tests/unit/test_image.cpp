@@ -88,6 +88,13 @@ bytes pixelsof(const plat::imageref& img, int frame = 0) {
 // 3 x 1 RGB: black, dark grey, red.
 bytes rgbpicture() { return makepng(3, 1, 8, 2, {{0, 0, 0, 1, 1, 1, 200, 0, 0}}); }
 
+bool writefile(const char* name, const bytes& contents) {
+    std::FILE* f = std::fopen(name, "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(contents.data(), 1, contents.size(), f) == contents.size();
+    return std::fclose(f) == 0 && ok;
+}
+
 }  // namespace
 
 TEST(Image, PictureWithoutAlphaIsMaskedByDefault) {
@@ -166,13 +173,7 @@ TEST(Image, HugeDimensionsAreRefusedBeforeAllocating) {
 }
 
 TEST(Image, LoadsFromDiskAndEmbeddedNamesFirst) {
-    const bytes png = rgbpicture();
-    {
-        std::FILE* f = std::fopen("test_image_disk.png", "wb");
-        ASSERT_TRUE(f);
-        std::fwrite(png.data(), 1, png.size(), f);
-        std::fclose(f);
-    }
+    ASSERT_TRUE(writefile("test_image_disk.png", rgbpicture()));
     auto disk = plat::loadimage("test_image_disk.png");
     ASSERT_TRUE(disk);
     EXPECT_EQ(plat::imagewidth(disk), 3);
@@ -267,11 +268,7 @@ TEST(Image, SaveAndLoadRoundTrip) {
 }
 
 TEST(Image, FailedSaveKeepsThePreviousFile) {
-    const bytes old = rgbpicture();
-    std::FILE* f = std::fopen("test_image_keep.png", "wb");
-    ASSERT_TRUE(f);
-    std::fwrite(old.data(), 1, old.size(), f);
-    std::fclose(f);
+    ASSERT_TRUE(writefile("test_image_keep.png", rgbpicture()));
     EXPECT_FALSE(plat::saveimagepng(nullptr, "test_image_keep.png", 9));
     auto back = plat::loadimage("test_image_keep.png");
     ASSERT_TRUE(back);
