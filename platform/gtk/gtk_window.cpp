@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 
+#include "draw_internal.h"
 #include "gtk_keys.h"
 #include "gtkbackend.h"
 #include "layout.h"
@@ -192,13 +193,9 @@ gboolean ondraw(GtkWidget*, cairo_t* cr, gpointer data) {
     auto* c = static_cast<gadget*>(data);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
-    if (c->surf && surfacedata(c->surf)) {
-        cairo_surface_t* img = cairo_image_surface_create_for_data(
-            const_cast<unsigned char*>(surfacedata(c->surf)), CAIRO_FORMAT_ARGB32, surfacewidth(c->surf),
-            surfaceheight(c->surf), surfacestride(c->surf));
-        cairo_set_source_surface(cr, img, 0, 0);
+    if (cairo_surface_t* back = cairosurface(c->surf)) {
+        cairo_set_source_surface(cr, back, 0, 0);
         cairo_paint(cr);
-        cairo_surface_destroy(img);
     }
     // Our own presents show the frame; only a redraw the system asks for is news.
     if (c->presentpending) c->presentpending = false;
