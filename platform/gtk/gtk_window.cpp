@@ -8,7 +8,6 @@
 // Positions are those of the frame's top-left corner, as gtk_window_move takes them.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <map>
 
 #include "draw_internal.h"
