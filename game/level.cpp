@@ -1,9 +1,9 @@
 #include "level.h"
 
+#include "app.h"
 #include "board.h"
 #include "encoding.h"
 #include "menubar.h"
-#include "sounds.h"  // mainmenu
 
 #include <platform/files.h>
 

@@ -1,5 +1,6 @@
 #include "sounds.h"
 
+#include "app.h"
 #include "platform/files.h"
 #include "platform/gui.h"
 #include "textutil.h"

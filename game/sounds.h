@@ -4,14 +4,9 @@
 #include <array>
 #include <string>
 
-#include "menubar.h"
 #include "platform/audio.h"
 
 constexpr int soundchannels = 32;
-
-// The game's menu bar (one of the program-wide objects of app.h); playsound
-// reads its "Sound" option.
-extern tmenubar mainmenu;
 
 // The channels sounds are played on, in turn; allocated by allocchannels.
 extern std::array<plat::channel*, soundchannels> channels;

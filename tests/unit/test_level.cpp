@@ -1,7 +1,7 @@
 #include "level.h"
 
+#include "app.h"
 #include "menubar.h"
-#include "sounds.h"  // mainmenu
 
 #include <platform/files.h>
 

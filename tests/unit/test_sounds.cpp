@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app.h"
 #include "menubar.h"
 #include "platform/audio.h"
 #include "platform/gui.h"
