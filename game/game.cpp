@@ -11,6 +11,7 @@
 #include "encoding.h"
 #include "highscorescreen.h"
 #include "level.h"
+#include "menus.h"
 #include "platform/core.h"
 #include "settings.h"
 #include "sounds.h"
@@ -20,22 +21,11 @@ int keys[4] = {37, 39, 38, 40};
 
 namespace {
 
-// Menu options the rules read.
-constexpr int optionendonblock = 14;       // a cleared level is solved only on a block
-constexpr int optionteleporters = 15;      // teleporters count as blocks
-constexpr int optiondeathpoint = 16;       // after a fall, go back to the cell fallen from
-constexpr int optionpausestart = 17;       // a level starts paused
-constexpr int optionmouse = 19;            // mouse steering
-
 constexpr int keyundo = 90;       // Ctrl+Z
 constexpr int keyclipboard = 67;  // Ctrl+C
 constexpr int keyp = 80;
 constexpr int keyspace = 32;
 constexpr int keypause = 19;
-
-bool option(int tag) {
-    return mainmenu.getstate(tag) != 0;
-}
 
 // Scores wrap at 32 bits like the integers they are.
 int wrapadd(int a, int b) {
@@ -255,7 +245,7 @@ int tgame::handleinput() {
             playstate = PLAY_PAUSED;
         }
     }
-    if (option(optionmouse)) mousestep();
+    if (optionon(OPT_MOUSE)) mousestep();
     return 0;
 }
 
@@ -288,7 +278,7 @@ int tgame::nextlevel() {
     canundo = 0;
     listlevel().countblocks();
     copylevel(work(), listlevel());
-    if (option(optionpausestart)) playstate = PLAY_PAUSED;
+    if (optionon(OPT_PAUSEATSTART)) playstate = PLAY_PAUSED;
     return 0;
 }
 
@@ -324,7 +314,7 @@ int tgame::entercell() {
     }
     // Without the block option, the departure that clears the last block
     // solves the level wherever the step leads.
-    if (!option(optionendonblock) && l.blocks == 0) {
+    if (!optionon(OPT_ENDONBLOCK) && l.blocks == 0) {
         startsolved();
         return 0;
     }
@@ -339,13 +329,13 @@ int tgame::entercell() {
         playerpos[0] = l.target[0];
         playerpos[1] = l.target[1];
         canundo = 0;
-        if (option(optionteleporters)) --l.blocks;
+        if (optionon(OPT_TELEPORTERS)) --l.blocks;
         entercell();
         // The held key would otherwise walk on from the target.
         maininput.repeatkey = 0;
         return 0;
     }
-    if (option(optionendonblock) && l.blocks == 0) {
+    if (optionon(OPT_ENDONBLOCK) && l.blocks == 0) {
         startsolved();
         return 0;
     }
@@ -354,7 +344,7 @@ int tgame::entercell() {
 }
 
 int tgame::die() {
-    playstate = option(optionpausestart) ? PLAY_PAUSED : PLAY_PLAYING;
+    playstate = optionon(OPT_PAUSEATSTART) ? PLAY_PAUSED : PLAY_PLAYING;
     --lives;
     if (lives < 0) {
         playsound(sndgameover);
@@ -364,7 +354,7 @@ int tgame::die() {
         return 0;
     }
     const bool timeout = work().time == 0 && listlevel().time != 0;
-    if (option(optiondeathpoint) && !timeout) {
+    if (optionon(OPT_DEATHPOINT) && !timeout) {
         // Score, time and every other cell stay as they are.
         restorerecord(deathpoint);
     } else {

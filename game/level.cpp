@@ -1,9 +1,8 @@
 #include "level.h"
 
-#include "app.h"
 #include "board.h"
 #include "encoding.h"
-#include "menubar.h"
+#include "menus.h"
 
 #include <platform/files.h>
 
@@ -13,9 +12,6 @@ std::vector<tlevel> levels(1);
 int playerpos[2] = {0, 0};
 
 namespace {
-
-// The menu item whose check mark makes teleporters count as blocks.
-constexpr int itemteleportersasblocks = 15;
 
 // Codes 32 and 64 do not fit a 3-bit field; they travel as 5 and 6.
 int packcode(int code)
@@ -60,7 +56,7 @@ void tlevel::clear()
 
 void tlevel::countblocks()
 {
-    const bool teleporters = mainmenu.getstate(itemteleportersasblocks) != 0;
+    const bool teleporters = optionon(OPT_TELEPORTERS) != 0;
     int count = 0;
     for (const auto& column : cells)
         for (int cell : column)

@@ -13,6 +13,7 @@
 #include "editor.h"
 #include "game.h"
 #include "menubar.h"
+#include "menus.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ void ensureoption(int tag, const char* label) {
 class gamestate {
 public:
     explicit gamestate(const tsolveroptions& options) {
-        ensureoption(SOLVER_OPTION_ENDONBLOCK, "&Level kann nur auf einem roten Block beendet werden");
-        ensureoption(SOLVER_OPTION_TELEPORTERS,
+        ensureoption(OPT_ENDONBLOCK, "&Level kann nur auf einem roten Block beendet werden");
+        ensureoption(OPT_TELEPORTERS,
                      "Level ist l\xF6sbar wenn zus\xE4tzlich alle &Teleporter benutzt wurden");
         savedgame = game;
         savedwork.copyfrom(editor.worklevel);
@@ -43,10 +44,10 @@ public:
         savedpos[1] = playerpos[1];
         savedrepeat = maininput.repeatkey;
         for (int i = 0; i < 3; ++i) savedoptions[i] = mainmenu.getstate(optiontags[i]);
-        setchecked(SOLVER_OPTION_ENDONBLOCK, options.endonblock != 0);
-        setchecked(SOLVER_OPTION_TELEPORTERS, options.teleporters != 0);
+        setchecked(OPT_ENDONBLOCK, options.endonblock != 0);
+        setchecked(OPT_TELEPORTERS, options.teleporters != 0);
         // A search plays thousands of steps: no sounds.
-        setchecked(SOLVER_OPTION_SOUND, false);
+        setchecked(OPT_SOUND, false);
         // No random wormhole opens during a search.
         game.wormholetime = 0;
     }
@@ -66,8 +67,8 @@ public:
     gamestate& operator=(const gamestate&) = delete;
 
 private:
-    static constexpr int optiontags[3] = {SOLVER_OPTION_ENDONBLOCK, SOLVER_OPTION_TELEPORTERS,
-                                          SOLVER_OPTION_SOUND};
+    static constexpr int optiontags[3] = {OPT_ENDONBLOCK, OPT_TELEPORTERS,
+                                          OPT_SOUND};
     tgame savedgame;
     tlevel savedwork;
     int savedpos[2] = {0, 0};

@@ -14,13 +14,6 @@
 
 #include "level.h"
 
-// Option tags of the menu items the solver sets.
-enum : int {
-    SOLVER_OPTION_ENDONBLOCK = 14,   // a cleared level ends only on a block
-    SOLVER_OPTION_TELEPORTERS = 15,  // teleporters count as blocks
-    SOLVER_OPTION_SOUND = 18,
-};
-
 class tsolveroptions {
 public:
     int endonblock = 1;    // menu item 14 checked

@@ -1,6 +1,6 @@
 #include "sounds.h"
 
-#include "app.h"
+#include "menus.h"
 #include "platform/files.h"
 #include "platform/gui.h"
 #include "textutil.h"
@@ -18,12 +18,6 @@ plat::soundref sndlife;
 plat::soundref sndzoom;
 plat::soundref sndgameover;
 plat::soundref sndlevels;
-
-namespace {
-
-constexpr int soundtag = 18;  // "Sound" in the options menu
-
-}  // namespace
 
 int allocchannels() {
     for (auto& ch : channels) ch = plat::allocchannel();
@@ -57,7 +51,7 @@ plat::soundref needsound(const std::string& path) {
 }
 
 int playsound(const plat::soundref& sound) {
-    if (mainmenu.getstate(soundtag) != 0) {
+    if (optionon(OPT_SOUND) != 0) {
         plat::playsoundon(sound, channels[static_cast<std::size_t>(nextchannel)]);
         nextchannel = (nextchannel + 1) % soundchannels;
     }

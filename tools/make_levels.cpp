@@ -24,6 +24,7 @@
 #include "level.h"
 #include "levelfile.h"
 #include "menubar.h"
+#include "menus.h"
 #include "app.h"
 #include "platform/files.h"
 #include "solver.h"
@@ -397,7 +398,7 @@ int main(int argc, char** argv) {
     if (failures != 0) return 1;
 
     // The stored block counts follow the default options too.
-    mainmenu.setstate(SOLVER_OPTION_TELEPORTERS, MENUSTATE_CHECKED);
+    mainmenu.setstate(OPT_TELEPORTERS, MENUSTATE_CHECKED);
     levels = list;
     // A fixed table, so that the file is the same on every run.
     for (int i = 0; i < scorecount; ++i) {

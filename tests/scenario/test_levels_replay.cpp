@@ -16,6 +16,7 @@
 #include "level.h"
 #include "levelfile.h"
 #include "menubar.h"
+#include "menus.h"
 #include "platform/core.h"
 #include "platform/files.h"
 #include "platform/headless.h"
@@ -66,15 +67,6 @@ int keyof(char step) {
     return i == std::string::npos ? 0 : keys[i];
 }
 
-// Option tags of the settings menu.
-enum : int {
-    OPTION_ENDONBLOCK = 14,
-    OPTION_TELEPORTERS = 15,
-    OPTION_DEATHPOINT = 16,
-    OPTION_PAUSESTART = 17,
-    OPTION_MOUSE = 19,
-};
-
 class DefaultLevels : public testing::TestWithParam<storedsolution> {};
 
 TEST_P(DefaultLevels, StoredSolutionSolvesLevelInTheGame) {
@@ -92,11 +84,11 @@ TEST_P(DefaultLevels, StoredSolutionSolvesLevelInTheGame) {
         rules::ensuresounds();
         // The default options: a cleared level ends only on a block,
         // teleporters count as blocks; no deathpoint, no pause, no mouse.
-        mainmenu.setstate(OPTION_ENDONBLOCK, MENUSTATE_CHECKED);
-        mainmenu.setstate(OPTION_TELEPORTERS, MENUSTATE_CHECKED);
-        mainmenu.setstate(OPTION_DEATHPOINT, 0);
-        mainmenu.setstate(OPTION_PAUSESTART, 0);
-        mainmenu.setstate(OPTION_MOUSE, 0);
+        mainmenu.setstate(OPT_ENDONBLOCK, MENUSTATE_CHECKED);
+        mainmenu.setstate(OPT_TELEPORTERS, MENUSTATE_CHECKED);
+        mainmenu.setstate(OPT_DEATHPOINT, 0);
+        mainmenu.setstate(OPT_PAUSEATSTART, 0);
+        mainmenu.setstate(OPT_MOUSE, 0);
         plat::streamref in = plat::openread("levels\\Default.lvl");
         ASSERT_TRUE(in != nullptr);
         ASSERT_EQ(readlevelfile(*in), 1);
@@ -175,9 +167,9 @@ TEST(DefaultLevelSet, WholeSetInOneGameFromTheNewGameKey) {
     plat::addfliphook(&levelwatch::onpaint, &watch, 1000);
     int endonblock = -1, teleporters = -1, pause = -1, count = 0;
     plat::headless::at(200, [&] {
-        endonblock = mainmenu.getstate(OPTION_ENDONBLOCK);
-        teleporters = mainmenu.getstate(OPTION_TELEPORTERS);
-        pause = mainmenu.getstate(OPTION_PAUSESTART);
+        endonblock = mainmenu.getstate(OPT_ENDONBLOCK);
+        teleporters = mainmenu.getstate(OPT_TELEPORTERS);
+        pause = mainmenu.getstate(OPT_PAUSEATSTART);
         count = static_cast<int>(levels.size());
         game.wormholestay = 0;  // no random wormholes
         watch.started = true;

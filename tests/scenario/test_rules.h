@@ -44,16 +44,6 @@ constexpr int p = 80;
 constexpr int z = 90;
 }  // namespace vk
 
-// Option tags of the settings menu.
-namespace option {
-constexpr int endonblock = 14;
-constexpr int teleporters = 15;
-constexpr int deathpoint = 16;
-constexpr int pausestart = 17;
-constexpr int sound = 18;
-constexpr int mouse = 19;
-}  // namespace option
-
 // A level from rows of characters: '.' hole, '1' to '3' blocks, 'S' safe
 // block, 'T' teleporter, 'W' wormhole, any other character that character's
 // code. The start and the teleport target are given as x, y.
@@ -98,7 +88,7 @@ inline int cell(int x, int y) {
 // The menu items the rules read, with their initial check marks; the start-up
 // builds them, so this only makes sure they are there.
 inline void ensureoptions() {
-    if (mainmenu.indexof(option::endonblock) < 0) createmainmenu();
+    if (mainmenu.indexof(OPT_ENDONBLOCK) < 0) createmainmenu();
 }
 
 // The sounds, for as long as the start-up does not load them itself.

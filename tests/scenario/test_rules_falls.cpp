@@ -155,7 +155,7 @@ TEST(rulesfalls, aclickendsgameovertoo) {
 TEST(rulesfalls, deathpointrestartputstheplayerbackonthecellfallenfrom) {
     rulesgame g;
     g.list = {makelevel({"S2S2."}, 30, 0, 0)};
-    g.options = {{option::deathpoint, 1}};
+    g.options = {{OPT_DEATHPOINT, 1}};
     for (int ms : {200, 250, 300, 350}) rulesgame::key(ms, vk::right);  // the last one falls
     int blocksbefore = -1;
     plat::headless::at(340, [&] { blocksbefore = editor.worklevel.blocks; });
@@ -174,7 +174,7 @@ TEST(rulesfalls, deathpointrestartputstheplayerbackonthecellfallenfrom) {
 TEST(rulesfalls, thelevelclocktimesoutintoafallthatrestartsfromscratchevenwithdeathpoint) {
     rulesgame g;
     g.list = {makelevel({"S2."}, 2, 0, 0)};
-    g.options = {{option::deathpoint, 1}};
+    g.options = {{OPT_DEATHPOINT, 1}};
     rulesgame::key(300, vk::right);
     int at1 = -1, at2 = -1, state2 = -1;
     plat::headless::at(1500, [&] { at1 = editor.worklevel.time; });
@@ -201,7 +201,7 @@ TEST(rulesfalls, thelevelclocktimesoutintoafallthatrestartsfromscratchevenwithde
 TEST(rulesfalls, thelevelclockstandsstillwhilepausedandinanimations) {
     rulesgame g;
     g.list = {makelevel({"S."}, 30, 0, 0)};
-    g.options = {{option::pausestart, 1}};
+    g.options = {{OPT_PAUSEATSTART, 1}};
     int paused = -1, timepaused = -1, timelater = -1;
     plat::headless::at(2500, [&] {
         paused = game.playstate;
@@ -218,7 +218,7 @@ TEST(rulesfalls, thelevelclockstandsstillwhilepausedandinanimations) {
 TEST(rulesfalls, withpauseatlevelstartafallendspaused) {
     rulesgame g;
     g.list = {makelevel({"S."}, 0, 0, 0)};
-    g.options = {{option::pausestart, 1}};
+    g.options = {{OPT_PAUSEATSTART, 1}};
     rulesgame::key(200, vk::space);  // goes on, does not step
     rulesgame::key(300, vk::right);
     int x = -1;

@@ -155,7 +155,7 @@ TEST(rulesinput, anunassignedkeycodeofzeronevermoves) {
 TEST(rulesinput, aplayerwhosestartliesofftheboardcannotmove) {
     rulesgame g;
     g.list = {makelevel({"S2S"}, 0, 5, -3)};
-    g.options = {{option::mouse, 1}};
+    g.options = {{OPT_MOUSE, 1}};
     rulesgame::key(200, vk::left);
     rulesgame::key(300, vk::down);
     rulesgame::key(400, vk::z, plat::MOD_CTRL);
@@ -177,7 +177,7 @@ TEST(rulesinput, aplayerwhosestartliesofftheboardcannotmove) {
 TEST(rulesinput, mousesteeringstepstowardthepointeralongthelongerdistancetiesgoingtoy) {
     rulesgame g;
     g.list = {field()};
-    g.options = {{option::mouse, 1}};
+    g.options = {{OPT_MOUSE, 1}};
     g.before = [] {
         originx = 100;
         originy = 50;

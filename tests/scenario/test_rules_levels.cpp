@@ -103,7 +103,7 @@ TEST_P(ruleslastblock, leavingthelastblocksolvesorfalls) {
     const lastblockcase& c = GetParam();
     rulesgame g;
     g.list = {makelevel({".1S"}, 0, 1, 0), spare()};
-    g.options = {{option::endonblock, c.option}};
+    g.options = {{OPT_ENDONBLOCK, c.option}};
     rulesgame::key(200, c.vk);
     int state = -1;
     plat::headless::at(205, [&] { state = game.playstate; });
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(ruleslevels, ruleslastblock,
 TEST(ruleslevels, alevelwithoutblocksissolvedbythefirststep) {
     rulesgame g;
     g.list = {makelevel({"S.."}, 0, 0, 0), spare()};
-    g.options = {{option::endonblock, 0}};
+    g.options = {{OPT_ENDONBLOCK, 0}};
     rulesgame::key(200, vk::right);  // even into a hole
     int state = -1;
     plat::headless::at(205, [&] { state = game.playstate; });
@@ -163,7 +163,7 @@ TEST(ruleslevels, thelastlevelleadsbacktothefirstwiththelapmessagefor420paints) 
 TEST(ruleslevels, withpauseatlevelstartthenextlevelstartspaused) {
     rulesgame g;
     g.list = {makelevel({"1W"}, 0, 0, 0), makelevel({"1S"}, 0, 0, 0), spare()};
-    g.options = {{option::pausestart, 1}, {option::endonblock, 0}};
+    g.options = {{OPT_PAUSEATSTART, 1}, {OPT_ENDONBLOCK, 0}};
     rulesgame::key(150, vk::left + 100);  // goes on
     rulesgame::key(200, vk::right);       // the wormhole
     int afterwormhole = -1;
@@ -242,7 +242,7 @@ TEST(ruleslevels, ateleporterleadingtoateleporterusesbothandfalls) {
 TEST(ruleslevels, achainthatusesthelastblockssolveswithoutthefinishonablockoption) {
     rulesgame g;
     g.list = {makelevel({"1TTS"}, 0, 0, 0, 2, 0), spare()};
-    g.options = {{option::endonblock, 0}};
+    g.options = {{OPT_ENDONBLOCK, 0}};
     rulesgame::key(200, vk::right);
     int state = -1;
     plat::headless::at(205, [&] { state = game.playstate; });
@@ -258,7 +258,7 @@ TEST_P(rulesteleportcount, teleporterscountasblocksonlyundertheoption) {
     const int option = GetParam();
     rulesgame g;
     g.list = {makelevel({"1S.T"}, 0, 0, 0), spare()};
-    g.options = {{option::teleporters, option}};
+    g.options = {{OPT_TELEPORTERS, option}};
     rulesgame::key(200, vk::right);
     int state = -1, blocks = -1;
     plat::headless::at(205, [&] {
@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(ruleslevels, rulesteleportcount, testing::Values(1, 0),
 TEST(ruleslevels, adeathpointrestartafterateleportkeepsitusedandtheoldblockcount) {
     rulesgame g;
     g.list = {makelevel({"2T.S"}, 0, 0, 0, 2, 0), spare()};
-    g.options = {{option::deathpoint, 1}};
+    g.options = {{OPT_DEATHPOINT, 1}};
     rulesgame::key(200, vk::right);
     EXPECT_EQ(g.play(1500), 0);
     EXPECT_EQ(game.playstate, PLAY_PLAYING);

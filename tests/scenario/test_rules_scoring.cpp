@@ -141,7 +141,7 @@ TEST_P(rulesteleportsolve, thelastblockbeforeateleporter) {
     const teleportcase& c = GetParam();
     rulesgame g;
     g.list = {makelevel({"1TS"}, 0, 0, 0, 2, 0), makelevel({"S2S"}, 0, 1, 0)};
-    g.options = {{option::endonblock, c.endonblock}, {option::teleporters, c.teleporters}};
+    g.options = {{OPT_ENDONBLOCK, c.endonblock}, {OPT_TELEPORTERS, c.teleporters}};
     rulesgame::key(200, vk::right);
     int state = -1, x = -1, code = -1, blocks = -1;
     plat::headless::at(205, [&] {
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(rulesscoring, adeathpointrestartthroughacountedteleportersetstheblocksbackandkeepsitused) {
     rulesgame g;
     g.list = {makelevel({"2T.S"}, 0, 0, 0, 2, 0), makelevel({"S2S"}, 0, 1, 0)};
-    g.options = {{option::deathpoint, 1}, {option::teleporters, 1}};
+    g.options = {{OPT_DEATHPOINT, 1}, {OPT_TELEPORTERS, 1}};
     rulesgame::key(200, vk::right);
     int falling = -1, blocksinfall = -1;
     plat::headless::at(205, [&] {
@@ -258,7 +258,7 @@ TEST(rulesscoring, acountedteleporterdrawnasthewormholesblockplacesnone) {
     // Two to clear under the teleporter option, one of them a teleporter: a
     // draw of 1 finds no block cell with that count.
     g.list = {makelevel({"S3T"}, 0, 0, 0, 0, 0), makelevel({"S2S"}, 0, 1, 0)};
-    g.options = {{option::teleporters, 1}};
+    g.options = {{OPT_TELEPORTERS, 1}};
     g.before = [] {
         wormholepossibility = 0;
         game.wormholestay = 4;
@@ -302,7 +302,7 @@ TEST(rulesscoring, thelevelclockwarnsonlyunder10seconds) {
 TEST(rulesscoring, withoutthesoundoptiontherulesplaynothing) {
     rulesgame g;
     g.list = {makelevel({"2S.", "SSS"}, 0, 0, 0)};
-    g.options = {{option::sound, 0}};
+    g.options = {{OPT_SOUND, 0}};
     rulesgame::key(200, vk::right);  // a move
     rulesgame::key(300, vk::right);  // a fall
     int state = -1;

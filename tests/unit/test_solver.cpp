@@ -18,6 +18,7 @@
 #include "level.h"
 #include "levelfile.h"
 #include "menubar.h"
+#include "menus.h"
 #include "platform/files.h"
 #include "solver.h"
 #include "../storedsolutions.h"
@@ -231,12 +232,12 @@ TEST(Solver, LeavesGameAsItFoundIt) {
     // other way round.
     tsolution s;
     solvelevel(drawn({"S11T", "....", "S1.."}, 0, 0, 0, 2), with(0, 1), s);
-    mainmenu.setstate(SOLVER_OPTION_ENDONBLOCK, MENUSTATE_CHECKED);
-    mainmenu.setstate(SOLVER_OPTION_TELEPORTERS, 0);
+    mainmenu.setstate(OPT_ENDONBLOCK, MENUSTATE_CHECKED);
+    mainmenu.setstate(OPT_TELEPORTERS, 0);
     solvelevel(drawn({"S11T", "....", "S1.."}, 0, 0, 0, 2), with(0, 1), s);
     EXPECT_EQ(s.result, 1);
-    EXPECT_EQ(mainmenu.getstate(SOLVER_OPTION_ENDONBLOCK), MENUSTATE_CHECKED);
-    EXPECT_EQ(mainmenu.getstate(SOLVER_OPTION_TELEPORTERS), 0);
+    EXPECT_EQ(mainmenu.getstate(OPT_ENDONBLOCK), MENUSTATE_CHECKED);
+    EXPECT_EQ(mainmenu.getstate(OPT_TELEPORTERS), 0);
     EXPECT_EQ(game.score, 1234);
     EXPECT_EQ(game.lives, 2);
     EXPECT_EQ(game.playstate, PLAY_PAUSED);
