@@ -21,23 +21,14 @@ constexpr int stepdx[4] = {-1, 1, 0, 0};
 constexpr int stepdy[4] = {0, 0, -1, 1};
 constexpr char stepletters[4] = {'L', 'R', 'U', 'D'};
 
-// The menu items the solver sets, with the labels the game gives them; added
-// only where the menu bar does not have them yet (a tool without the game's
-// menus).
-void ensureoption(int tag, const char* label) {
-    if (mainmenu.indexof(tag) >= 0) return;
-    if (mainmenu.items.empty()) mainmenu = createmenubar("&Einstellungen", mainwindow.gadget, 52, 0, 0, 0);
-    mainmenu.additem(label, tag, MENU_TOGGLE, 0, 0);
-}
-
 // Everything a search or a replay changes, saved on construction and put back
 // on destruction; the options are set in between.
 class gamestate {
 public:
     explicit gamestate(const tsolveroptions& options) {
-        ensureoption(OPT_ENDONBLOCK, "&Level kann nur auf einem roten Block beendet werden");
-        ensureoption(OPT_TELEPORTERS,
-                     "Level ist l\xF6sbar wenn zus\xE4tzlich alle &Teleporter benutzt wurden");
+        // The options live in the menu bar; a tool without the game's
+        // start-up gets the game's menu bar first.
+        if (mainmenu.items.empty()) createmainmenu();
         savedgame = game;
         savedwork.copyfrom(editor.worklevel);
         savedpos[0] = playerpos[0];
