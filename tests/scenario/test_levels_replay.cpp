@@ -22,7 +22,6 @@
 #include "platform/headless.h"
 #include "scenario.h"
 #include "settings.h"
-#include "test_rules.h"
 #include "../storedsolutions.h"
 
 namespace {
@@ -80,8 +79,6 @@ TEST_P(DefaultLevels, StoredSolutionSolvesLevelInTheGame) {
     int levelcount = 0;
     plat::addfliphook(&replaywatch::onpaint, &watch, 1000);
     plat::headless::at(startms, [&] {
-        rules::ensureoptions();
-        rules::ensuresounds();
         // The default options: a cleared level ends only on a block,
         // teleporters count as blocks; no deathpoint, no pause, no mouse.
         mainmenu.setstate(OPT_ENDONBLOCK, MENUSTATE_CHECKED);

@@ -85,19 +85,6 @@ inline int cell(int x, int y) {
     return editor.worklevel.cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
 }
 
-// The menu items the rules read, with their initial check marks; the start-up
-// builds them, so this only makes sure they are there.
-inline void ensureoptions() {
-    if (mainmenu.indexof(OPT_ENDONBLOCK) < 0) createmainmenu();
-}
-
-// The sounds, for as long as the start-up does not load them itself.
-inline void ensuresounds() {
-    if (sndmove) return;
-    allocchannels();
-    loadsounds();
-}
-
 inline std::string soundname(const plat::sound* s) {
     const std::pair<const plat::soundref*, const char*> names[] = {
         {&sndmove, "move"},         {&sndfall, "fall"},   {&sndteleport, "teleport"}, {&sndsolved, "solved"},
@@ -171,11 +158,7 @@ private:
     bool started = false;
 
     void start() {
-        ensureoptions();
-        ensuresounds();
         for (const auto& [tag, state] : options) mainmenu.setstate(tag, state);
-        if (cellwidth <= 0) cellwidth = 33;
-        if (cellheight <= 0) cellheight = 33;
         if (before) before();
         levels = list;
         game.level = 0;
