@@ -4,13 +4,14 @@
 
 #include "app.h"
 #include "editor.h"
-#include "resources.h"
 #include "texts.h"
 
 int originx = 0;
 int originy = 0;
 int cellwidth = 0;
 int cellheight = 0;
+int hudheight = 0;
+int hudx[3] = {0, 0, 0};
 
 void centreboard() {
     // Whichever level was copied or read, the board shown is the working level's.

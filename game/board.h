@@ -1,5 +1,5 @@
-// Where the working level's board lies on the canvas, and where the columns
-// of the status bar begin.
+// Where the working level's board lies on the canvas, and the status bar
+// below it.
 //
 // Cell (x, y) of the working level has its top-left corner at
 // (originx + x * cellwidth, originy + y * cellheight).
@@ -9,6 +9,8 @@ extern int originx;  // top-left corner of cell (0, 0)
 extern int originy;
 extern int cellwidth;   // the pitch of the cells: the player image's width + 1
 extern int cellheight;  // and its height + 1 (set at start-up)
+extern int hudheight;   // the status bar at the bottom of the canvas (set at start-up)
+extern int hudx[3];     // x of the status-bar columns: score, level, time (layouthud)
 
 // Centres the board of the working level in the play area above the status
 // bar. Called whenever a level is copied or read and after the window

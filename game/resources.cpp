@@ -18,9 +18,6 @@ plat::imageref starimage;
 plat::imageref moonimage;
 plat::imageref authorlogo;
 
-int hudheight = 0;
-int hudx[3] = {0, 0, 0};
-
 std::array<std::array<int, 3>, piececount> blockcolours{};
 
 namespace {

@@ -1,6 +1,6 @@
-// The game's images with their handles, the sizes derived from them and the
-// colours of the level miniatures. The cell pitch that the player image sets
-// is in board.h.
+// The game's images with their handles and the colours of the level
+// miniatures. The sizes loadimages derives from them (cell pitch, status-bar
+// height) are in board.h.
 #pragma once
 
 #include <array>
@@ -18,9 +18,6 @@ extern plat::imageref logovaxostrip;  // the same logo cut into 3 frames, handle
 extern plat::imageref starimage;      // handle at its centre
 extern plat::imageref moonimage;      // handle top-left
 extern plat::imageref authorlogo;     // the logo compiled into the program, handle top-left
-
-extern int hudheight;   // the status bar at the bottom of the canvas
-extern int hudx[3];     // x of the status-bar columns: score, level, time (layouthud)
 
 // One RGB colour per entry of pieceimages, for the level miniatures.
 extern std::array<std::array<int, 3>, piececount> blockcolours;
