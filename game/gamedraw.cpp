@@ -22,19 +22,6 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
-// The cell codes that have an image, in the order of pieceimages.
-int pieceindex(int code) {
-    switch (code) {
-    case 1: return 0;
-    case 2: return 1;
-    case 3: return 2;
-    case CELL_SAFE: return 3;
-    case CELL_TELEPORTER: return 4;
-    case CELL_WORMHOLE: return 5;
-    default: return -1;
-    }
-}
-
 // The canvas coordinate of cell i's edge on one axis. A start or target read
 // from a file may lie anywhere, so the sum wraps like 32-bit arithmetic.
 int cellcorner(int origin, int i, int pitch) {

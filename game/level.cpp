@@ -30,6 +30,23 @@ int unpackcode(int code)
 
 }  // namespace
 
+int pieceindex(int code)
+{
+    switch (code) {
+    case 1:
+    case 2:
+    case 3:
+    case CELL_SAFE:
+        return code - 1;
+    case CELL_TELEPORTER:
+        return 4;
+    case CELL_WORMHOLE:
+        return 5;
+    default:
+        return -1;
+    }
+}
+
 tlevel::tlevel() : cells(12, std::vector<int>(12, CELL_HOLE)) {}
 
 void tlevel::copyfrom(const tlevel& src)

@@ -18,6 +18,11 @@ enum : int {
     CELL_WORMHOLE = 64,
 };
 
+// The six kinds of piece a cell can hold: 0 to 5 for the codes 1, 2, 3, safe,
+// teleporter and wormhole (the order of pieceimages and of the statistics);
+// -1 for a code without a piece, the hole included.
+int pieceindex(int code);
+
 // Records larger than this many cells are refused when read: no level the
 // editor makes comes near it, and it bounds what a damaged file can allocate.
 constexpr std::int64_t maxlevelcells = 256 * 256;

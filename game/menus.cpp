@@ -307,28 +307,6 @@ void commandsavelevels() {
 
 // ---------------------------------------------------------------- statistics
 
-namespace {
-
-// The counter of a cell code: blocks 1 to 3, the safe block, teleporter,
-// wormhole; -1 for codes that count nowhere.
-int statisticsslot(int code) {
-    switch (code) {
-    case 1:
-    case 2:
-    case 3:
-    case CELL_SAFE:
-        return code - 1;
-    case CELL_TELEPORTER:
-        return 4;
-    case CELL_WORMHOLE:
-        return 5;
-    default:
-        return -1;
-    }
-}
-
-}  // namespace
-
 std::string statisticstext() {
     int counts[6] = {0, 0, 0, 0, 0, 0};
     const tlevel& level = editor.worklevel;
@@ -337,7 +315,7 @@ std::string statisticstext() {
         for (int x = 0; x < level.width(); ++x) {
             const auto& column = level.cells[static_cast<std::size_t>(x)];
             if (static_cast<std::size_t>(y) >= column.size()) continue;
-            const int slot = statisticsslot(column[static_cast<std::size_t>(y)]);
+            const int slot = pieceindex(column[static_cast<std::size_t>(y)]);
             if (slot >= 0) ++counts[slot];
         }
     }
