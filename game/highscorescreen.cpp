@@ -8,12 +8,8 @@
 int lastscore = 0;
 thighscorescreen highscorescreen;
 
-namespace {
-constexpr int namelength = 16;
-}
-
 thighscorescreen::thighscorescreen() {
-    nameedit.setmaxlength(namelength);
+    nameedit.setmaxlength(scorenamelength);
 }
 
 int thighscorescreen::show() {
