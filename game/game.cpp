@@ -15,6 +15,7 @@
 #include "platform/core.h"
 #include "settings.h"
 #include "sounds.h"
+#include "textutil.h"
 
 tgame game;
 int keys[4] = {37, 39, 38, 40};
@@ -26,19 +27,6 @@ constexpr int keyclipboard = 67;  // Ctrl+C
 constexpr int keyp = 80;
 constexpr int keyspace = 32;
 constexpr int keypause = 19;
-
-// Scores wrap at 32 bits like the integers they are.
-int wrapadd(int a, int b) {
-    return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
-int wrapsub(int a, int b) {
-    return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-
-int wrapmul(int a, int b) {
-    return static_cast<int>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
 
 // Truncation toward zero; a value no int can hold gives the lowest int, as
 // the processor's own conversion does.

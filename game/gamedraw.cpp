@@ -3,7 +3,6 @@
 // two small logos. Drawing a frame also advances the play state's animation.
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 
 #include "app.h"
@@ -24,10 +23,7 @@ constexpr double pi = 3.14159265358979323846;
 
 // The canvas coordinate of cell i's edge on one axis. A start or target read
 // from a file may lie anywhere, so the sum wraps like 32-bit arithmetic.
-int cellcorner(int origin, int i, int pitch) {
-    return static_cast<int>(static_cast<std::uint32_t>(origin) +
-                            static_cast<std::uint32_t>(i) * static_cast<std::uint32_t>(pitch));
-}
+int cellcorner(int origin, int i, int pitch) { return wrapadd(origin, wrapmul(i, pitch)); }
 
 // The line all status-bar items stand on.
 int barline() { return maincanvas.height - hudheight + 10; }

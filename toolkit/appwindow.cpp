@@ -4,7 +4,6 @@
 #include "textutil.h"
 
 #include <cmath>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,15 +16,6 @@ tratetimer* frametimer = nullptr;
 namespace {
 
 bool toolsready = false;
-
-// Window shapes may come from a file, so their sums must wrap like the 32-bit
-// ints they are instead of overflowing.
-int wrapadd(int a, int b) {
-    return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-int wrapsub(int a, int b) {
-    return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
 
 // Every rate timer lives until the program ends.
 std::vector<std::unique_ptr<tratetimer>>& alltimers() {
@@ -93,6 +83,8 @@ int anchorgadget(plat::gadget* gadget, int right, int bottom, plat::gadget* pare
 }
 
 // ---------------------------------------------------------------- window
+// Window shapes may come from a file, so their sums wrap like the 32-bit ints
+// they are instead of overflowing.
 
 tappwindow createappwindow(const std::string& title, int x, int y, int w, int h, int style,
                            plat::gadget* group) {

@@ -1,17 +1,9 @@
 #include "canvasview.h"
 
-#include <cstdint>
-
 #include "platform/draw.h"
+#include "textutil.h"
 
 namespace {
-
-int wrapadd(int a, int b) {
-    return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-int wrapsub(int a, int b) {
-    return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
 
 // Half of a size, rounded down.
 int half(int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }

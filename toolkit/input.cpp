@@ -3,13 +3,9 @@
 #include <cstdint>
 
 #include "appwindow.h"
+#include "textutil.h"
 
 namespace {
-
-// Frame-clock arithmetic wraps like the clock itself.
-int addms(int a, int b) {
-    return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
 
 std::int64_t distance(int a, int b) {
     std::int64_t d = static_cast<std::int64_t>(a) - b;
@@ -39,7 +35,7 @@ int tinput::keyrepeat(const void* source) {
     ev.data = repeatkey;
     ev.mods = repeatmods;
     plat::postevent(ev);
-    nextrepeat = addms(frametime, repeatinterval);
+    nextrepeat = wrapadd(frametime, repeatinterval);
     return 0;
 }
 
@@ -51,8 +47,8 @@ int tinput::update() {
     mods = ev.mods;
     switch (ev.id) {
     case plat::EV_MOUSEMOVE:
-        mousedx = addms(ev.x, -mousex);
-        mousedy = addms(ev.y, -mousey);
+        mousedx = wrapsub(ev.x, mousex);
+        mousedy = wrapsub(ev.y, mousey);
         mousex = ev.x;
         mousey = ev.y;
         if (buttons == 0) {
@@ -72,7 +68,7 @@ int tinput::update() {
         buttons |= m;
         buttonspressed |= m;
         if (doubleclickdeadline >= frametime && buttons == lastpressbuttons) doubleclick = buttons;
-        doubleclickdeadline = addms(frametime, doubleclicktime);
+        doubleclickdeadline = wrapadd(frametime, doubleclicktime);
         lastpressbuttons = buttons;
         break;
     }
@@ -96,7 +92,7 @@ int tinput::update() {
     case plat::EV_KEYDOWN:
         keydown = ev.data;
         if (keydown != repeatkey) {
-            nextrepeat = addms(frametime, repeatdelay);
+            nextrepeat = wrapadd(frametime, repeatdelay);
             repeatkey = keydown;
             repeatmods = mods;
         }

@@ -6,6 +6,7 @@
 // arguments.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/files.h"
@@ -34,6 +35,17 @@ std::string nearestexistingpath(const std::string& path);
 float clampfloat(float value, float low, float high);
 int wrapmod(int value, int modulus);
 int xorint(int a, int b);
+// Sums, differences and products of ints that wrap at 32 bits like the
+// processor's instead of overflowing.
+inline int wrapadd(int a, int b) {
+    return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+inline int wrapsub(int a, int b) {
+    return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+inline int wrapmul(int a, int b) {
+    return static_cast<int>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
 
 // ---- lines
 // The next line that is neither empty nor a comment (its first non-space
