@@ -8,6 +8,17 @@ namespace {
 // Half of a size, rounded down.
 int half(int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
 
+// Makes the view's surface the drawing target, reads its size into the
+// fields and lets drawing reach the whole surface.
+void readsurface(tcanvasview& view) {
+    plat::setgraphics(view.gadget);
+    view.width = plat::graphicswidth();
+    view.height = plat::graphicsheight();
+    view.centrex = half(view.width);
+    view.centrey = half(view.height);
+    plat::setviewport(0, 0, view.width, view.height);
+}
+
 }  // namespace
 
 tcanvasview createcanvasview(int x, int y, int w, int h, plat::gadget* parent, int style) {
@@ -19,13 +30,8 @@ tcanvasview createcanvasview(int x, int y, int w, int h, plat::gadget* parent, i
 }
 
 int tcanvasview::select() {
-    plat::setgraphics(gadget);
+    readsurface(*this);
     plat::setblend(3);
-    width = plat::graphicswidth();
-    height = plat::graphicsheight();
-    centrex = half(width);
-    centrey = half(height);
-    plat::setviewport(0, 0, width, height);
     return 0;
 }
 
@@ -38,12 +44,7 @@ int tcanvasview::fitwindow(int w, int h, tappwindow& window) {
 int tcanvasview::frameevent(int fps) {
     const plat::event& ev = plat::currentevent();
     if (ev.id == plat::EV_WINDOWSIZE) {
-        plat::setgraphics(gadget);
-        width = plat::graphicswidth();
-        height = plat::graphicsheight();
-        centrex = half(width);
-        centrey = half(height);
-        plat::setviewport(0, 0, width, height);
+        readsurface(*this);
         return plat::EV_WINDOWSIZE;
     }
     if (fps != 0 && ev.id == plat::EV_TIMERTICK) {
