@@ -2,21 +2,12 @@
 #include <benchmark/benchmark.h>
 
 #include "app.h"
+#include "benchgame.h"
 
 namespace {
 
-bool startonce() {
-    static int result = [] {
-        if (mainwindow.gadget != nullptr) return 0;  // another benchmark has started the game
-        char arg0[] = "benchmarks";
-        char* argv[] = {arg0, nullptr};
-        return startgame(1, argv);
-    }();
-    return result == 0;
-}
-
 void paintscreenstate(benchmark::State& state) {
-    if (!startonce()) {
+    if (!gamestarted()) {
         state.SkipWithError("the game did not start");
         return;
     }

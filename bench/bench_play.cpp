@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app.h"
+#include "benchgame.h"
 #include "board.h"
 #include "editor.h"
 #include "game.h"
@@ -10,18 +11,6 @@
 #include "platform/draw.h"
 
 namespace {
-
-// The game's start-up, once per benchmark program (another benchmark may
-// have run it already).
-bool started() {
-    static const int result = [] {
-        if (mainwindow.gadget != nullptr) return 0;
-        char arg0[] = "benchmarks";
-        char* argv[] = {arg0, nullptr};
-        return startgame(1, argv);
-    }();
-    return result == 0;
-}
 
 // A 12 x 12 board with a piece on every cell, every kind of cell present.
 tlevel fullboard() {
@@ -35,7 +24,7 @@ tlevel fullboard() {
 }
 
 void paintplay(benchmark::State& state) {
-    if (!started()) {
+    if (!gamestarted()) {
         state.SkipWithError("the game did not start");
         return;
     }
