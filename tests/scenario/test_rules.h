@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,11 @@ struct snapshot {
 
 inline int cell(int x, int y) {
     return editor.worklevel.cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+}
+
+// The sound names a test expects, in the form rulesgame::sounds gives them.
+inline std::vector<std::string> soundlist(std::initializer_list<const char*> names) {
+    return std::vector<std::string>(names.begin(), names.end());
 }
 
 inline std::string soundname(const plat::sound* s) {

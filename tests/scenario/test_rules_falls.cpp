@@ -10,10 +10,6 @@ tlevel corridor() {
     return makelevel({".2S1."}, 0, 1, 0);
 }
 
-std::vector<std::string> soundlist(std::initializer_list<const char*> names) {
-    return std::vector<std::string>(names.begin(), names.end());
-}
-
 }  // namespace
 
 TEST(rulesfalls, astepintoaholefallsfor50paintsandrestartsthelevel) {

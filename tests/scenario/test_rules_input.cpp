@@ -8,10 +8,6 @@ using namespace rules;
 
 namespace {
 
-std::vector<std::string> soundlist(std::initializer_list<const char*> names) {
-    return std::vector<std::string>(names.begin(), names.end());
-}
-
 // A 5 x 5 board of safe blocks with a 2 in the middle, the player on it.
 tlevel field() {
     return makelevel({"SSSSS", "SSSSS", "SS2SS", "SSSSS", "SSSSS"}, 30, 2, 2);

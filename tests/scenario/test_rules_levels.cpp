@@ -6,10 +6,6 @@ using namespace rules;
 
 namespace {
 
-std::vector<std::string> soundlist(std::initializer_list<const char*> names) {
-    return std::vector<std::string>(names.begin(), names.end());
-}
-
 tlevel spare() {
     return makelevel({"S2S"}, 0, 1, 0);
 }

@@ -9,10 +9,6 @@ using namespace rules;
 
 namespace {
 
-std::vector<std::string> soundlist(std::initializer_list<const char*> names) {
-    return std::vector<std::string>(names.begin(), names.end());
-}
-
 struct endcase {
     const char* name;
     const char* row;
