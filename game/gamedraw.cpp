@@ -100,7 +100,7 @@ int tgame::draw() {
     case PLAY_FALLING:
         if (countdown != 0) {
             stepanimation();
-            a = countdown / 50.0;
+            a = countdown / static_cast<double>(fallframes);
             plat::setscale(static_cast<float>(a), static_cast<float>(a));
             finishanimation();
         }
@@ -117,7 +117,7 @@ int tgame::draw() {
         if (countdown != 0) {
             stepanimation();
             drawtextat(texts[TEXT_SCORE] + std::to_string(shownscore), hudx[0], bar);
-            a = 5.0 - (4 * countdown) / 70.0;
+            a = 5.0 - (4 * countdown) / static_cast<double>(solvedframes);
             plat::setscale(static_cast<float>(a), static_cast<float>(a));
             finishanimation();
         }
