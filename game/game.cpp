@@ -51,10 +51,6 @@ int& cellat(tlevel& l, int x, int y) {
     return l.cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
 }
 
-bool isblock(int code) {
-    return code >= 1 && code <= 3;
-}
-
 int framerate() {
     return frametimer != nullptr ? frametimer->hertz : 60;
 }

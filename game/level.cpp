@@ -77,7 +77,7 @@ void tlevel::countblocks()
     int count = 0;
     for (const auto& column : cells)
         for (int cell : column)
-            if ((cell >= 1 && cell <= 3) || (teleporters && cell == CELL_TELEPORTER)) ++count;
+            if (isblock(cell) || (teleporters && cell == CELL_TELEPORTER)) ++count;
     blocks = count;
 }
 

@@ -18,6 +18,10 @@ enum : int {
     CELL_WORMHOLE = 64,
 };
 
+// 1 for the code of a block, which wears down by one on every departure
+// (1 to 3 departures left), else 0.
+inline int isblock(int code) { return code >= 1 && code <= 3 ? 1 : 0; }
+
 // The six kinds of piece a cell can hold: 0 to 5 for the codes 1, 2, 3, safe,
 // teleporter and wormhole (the order of pieceimages and of the statistics);
 // -1 for a code without a piece, the hole included.

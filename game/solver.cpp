@@ -110,7 +110,7 @@ public:
         for (int x = 0; x < w; ++x) {
             for (int y = 0; y < h; ++y) {
                 const int code = level.cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-                if ((code >= 1 && code <= 3) || code == CELL_TELEPORTER) {
+                if (isblock(code) || code == CELL_TELEPORTER) {
                     mutx.push_back(x);
                     muty.push_back(y);
                 }
@@ -200,11 +200,11 @@ public:
                     wormhole = true;
                     return;
                 }
-                if (!(tcode >= 1 && tcode <= 3)) lasting = true;
+                if (!isblock(tcode)) lasting = true;
                 queue.push_back({tx, ty});
                 return;
             }
-            if (!(code >= 1 && code <= 3)) lasting = true;
+            if (!isblock(code)) lasting = true;
             queue.push_back({x, y});
         };
         {
@@ -227,7 +227,7 @@ public:
         if (wormhole && options.wormholeends != 0) return true;
         for (std::size_t i = 0; i < mutx.size(); ++i) {
             const int code = cell(l, mutx[i], muty[i]);
-            const bool needed = (code >= 1 && code <= 3) || (code == CELL_TELEPORTER && options.teleporters != 0);
+            const bool needed = isblock(code) || (code == CELL_TELEPORTER && options.teleporters != 0);
             if (needed && !scratch[index(mutx[i], muty[i])]) return false;
         }
         if (options.endonblock != 0 && !lasting) return false;
