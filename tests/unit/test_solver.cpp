@@ -21,33 +21,14 @@
 #include "menus.h"
 #include "platform/files.h"
 #include "solver.h"
+#include "../levelrows.h"
 #include "../storedsolutions.h"
 
 namespace {
 
-// A level from rows: '.' hole, '1' to '3' blocks, 'S' safe block, 'T'
-// teleporter, 'W' wormhole; the start and the teleport target as x, y.
+// A level from rows (see makelevel) with the default time limit.
 tlevel drawn(const std::vector<std::string>& rows, int sx, int sy, int tx = 0, int ty = 0) {
-    tlevel l;
-    const int h = static_cast<int>(rows.size());
-    const int w = static_cast<int>(rows[0].size());
-    l.cells.assign(static_cast<std::size_t>(w), std::vector<int>(static_cast<std::size_t>(h), 0));
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const char c = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
-            int code = CELL_HOLE;
-            if (c >= '1' && c <= '3') code = c - '0';
-            if (c == 'S') code = CELL_SAFE;
-            if (c == 'T') code = CELL_TELEPORTER;
-            if (c == 'W') code = CELL_WORMHOLE;
-            l.cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = code;
-        }
-    }
-    l.start[0] = sx;
-    l.start[1] = sy;
-    l.target[0] = tx;
-    l.target[1] = ty;
-    return l;
+    return makelevel(rows, 60, sx, sy, tx, ty);
 }
 
 tsolveroptions with(int endonblock, int teleporters, int wormholeends = 1) {
