@@ -10,6 +10,7 @@ public:
     int modified = 0;   // 1 while the level list differs from what was last loaded, saved or imported
     tlevel clipboard;   // the level clipboard; only ever overwritten by copying
     int walkmode = 0;   // walk mode on (1) or off (0)
+    int kind = 1;       // palette kind painted and used by clear and fill, 1 to 6
 
     // Makes the editor's menu items match the screen: on the editor screen
     // item 8 checked and items 9 to 12 enabled, elsewhere item 8 unchecked

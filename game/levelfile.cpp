@@ -17,6 +17,7 @@ std::array<std::string, scorecount> defaultnames = {
     "Mundrel", "zoWUmp", "Gorvel", "Gnaaarbulon", "Pelk",
 };
 std::string levelpath = "levels\\Default.lvl";
+std::string kebpath = "levels\\";
 
 namespace {
 

@@ -45,6 +45,8 @@ extern std::array<tscorelist, scorecount> highscores;  // index 0 the best
 extern std::array<std::string, scorecount> defaultnames;
 // Path of the current level file (a game path).
 extern std::string levelpath;
+// Folder or path last used for a KEB file import or export (a game path).
+extern std::string kebpath;
 
 // The defaults: scores 1500 down to 600, names drawn from defaultnames.
 void resetscores();

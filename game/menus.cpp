@@ -31,15 +31,6 @@ struct menurow {
     int mods;
 };
 
-// Texts of the language file used here.
-constexpr int TEXT_LOADTITLE = 4;
-constexpr int TEXT_LOADFILTER = 5;
-constexpr int TEXT_SAVETITLE = 6;
-constexpr int TEXT_SAVEFILTER = 7;
-constexpr int TEXT_LEVELWORD = 13;
-constexpr int TEXT_STATISTICS = 22;
-constexpr int TEXT_ENDGAME = 26;
-
 constexpr int CTRL = plat::MOD_CTRL;
 constexpr int TOGGLE = MENU_TOGGLE;
 constexpr int CHECKED = MENU_TOGGLE | MENU_CHECKED;
@@ -322,7 +313,7 @@ std::string statisticstext() {
     std::string text = texts[TEXT_STATISTICS];
     for (int j = 0; j < 6; ++j) text = replacetext(text, "%" + std::to_string(j), std::to_string(counts[j]));
     const int shownlevel = static_cast<int>(static_cast<unsigned>(game.level) + 1u);
-    return levelpath + "\n" + texts[TEXT_LEVELWORD] + std::to_string(shownlevel) + "\n\n" + text;
+    return levelpath + "\n" + texts[TEXT_LEVEL] + std::to_string(shownlevel) + "\n\n" + text;
 }
 
 void commandstatistics() {
