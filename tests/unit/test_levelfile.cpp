@@ -543,7 +543,9 @@ TEST(savescores, onlythefilethatholdsthelistinmemory)
         c.apply();
         EXPECT_EQ(levelfileholdslist(), c.holds) << c.what;
         EXPECT_EQ(savescores(), c.holds) << c.what;
-        if (c.holds == 0) EXPECT_EQ(f.get(), file) << c.what;
+        if (c.holds == 0) {
+            EXPECT_EQ(f.get(), file) << c.what;
+        }
     }
 }
 
