@@ -131,10 +131,6 @@ bool guarded(int tag) {
     }
 }
 
-tlevel& currentlevel() {
-    return levels[static_cast<std::size_t>(game.level)];
-}
-
 }  // namespace
 
 void runcommand(int tag) {
