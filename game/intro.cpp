@@ -1,0 +1,3 @@
+#include "intro.h"
+
+tintro intro;

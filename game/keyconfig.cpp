@@ -1,0 +1,3 @@
+#include "keyconfig.h"
+
+tkeyconfig keyconfig;
