@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "background.h"
 #include "board.h"
 #include "config.h"
 #include "editor.h"
@@ -76,6 +77,7 @@ void loadresources() {
     // The arrow keys until the configuration file names others.
     const int arrows[4] = {37, 39, 38, 40};
     for (int i = 0; i < 4; ++i) keys[i] = arrows[i];
+    makestars(400);
 }
 
 // The screen objects, the start files (level, configuration), the language,
