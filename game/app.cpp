@@ -7,6 +7,7 @@
 #include "config.h"
 #include "editor.h"
 #include "game.h"
+#include "keyconfig.h"
 #include "language.h"
 #include "level.h"
 #include "levelfile.h"
@@ -86,6 +87,7 @@ void createscreens() {
     // One level of holes and the default high scores until a level file is read.
     levels.assign(1, tlevel{});
     resetscores();
+    keyconfig.start();
     // The language items go under "&Language", the menu bar's last top menu,
     // which the menu table leaves current.
     language.create();
@@ -202,7 +204,10 @@ void paintscreen() {
         game.drawlogos();
         break;
     case SCREEN_HIGHSCORES:
+        game.drawlogos();
+        break;
     case SCREEN_KEYS:
+        keyconfig.draw();
         game.drawlogos();
         break;
     default:
@@ -216,6 +221,9 @@ void screeninput() {
     switch (screenstate) {
     case SCREEN_PLAY:
         game.handleinput();
+        break;
+    case SCREEN_KEYS:
+        keyconfig.handleinput();
         break;
     default:
         break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "background.h"
 #include "textutil.h"
 
 namespace {

@@ -26,9 +26,8 @@ inline int levellistlength = 7;        // entries of the editor's level list
 
 // A larger settings file is read as if there were none.
 constexpr std::int64_t settingsfilelimit = 1024 * 1024;
-// Bounds on what a file may ask for: more stars only burn paint time, and a
-// longer level list would overflow the list's pixel height (50 per entry).
-constexpr int maxstars = 100000;
+// A longer level list would overflow the list's pixel height (50 per entry).
+// (The star count is bounded by makestars' own maxstars.)
 constexpr int maxlevellistlength = 1000;
 
 // Everything a settings file can set. The reader seeds it with the values in

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "background.h"
 #include "settings.h"
 
 namespace {

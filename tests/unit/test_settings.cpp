@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "background.h"
 #include "settings.h"
 
 namespace {
