@@ -203,6 +203,9 @@ void paintoverlay() {}
 
 void screeninput() {
     switch (screenstate) {
+    case SCREEN_EDITOR:
+        editor.handleinput();
+        break;
     case SCREEN_PLAY:
         game.handleinput();
         break;
