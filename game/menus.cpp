@@ -6,6 +6,7 @@
 #include "editor.h"
 #include "game.h"
 #include "highscorescreen.h"
+#include "keyconfig.h"
 #include "level.h"
 #include "levelfile.h"
 #include "platform/core.h"
@@ -115,8 +116,8 @@ int confirmendgame() {
 
 namespace {
 
-// The commands that end a running game ask first. The KEB import and the key
-// assignment join them once they do something.
+// The commands that end a running game ask first. The KEB import joins them
+// once it does something.
 bool guarded(int tag) {
     switch (tag) {
     case CMD_NEWGAME:
@@ -124,6 +125,7 @@ bool guarded(int tag) {
     case CMD_LOADLEVELS:
     case CMD_HIGHSCORES:
     case CMD_EDITOR:
+    case CMD_KEYS:
         return true;
     default:
         return false;
@@ -157,6 +159,9 @@ void runcommand(int tag) {
         break;
     case CMD_EDITOR:
         commandeditor();
+        break;
+    case CMD_KEYS:
+        commandkeys();
         break;
     case CMD_STATISTICS:
         commandstatistics();
@@ -248,6 +253,14 @@ void commandeditor() {
 void commandhighscores() {
     highscorescreen.show();
     screenstate = SCREEN_HIGHSCORES;
+    editor.updatemenu();
+}
+
+// Every visit starts a fresh entry: keys typed on an earlier visit that was
+// left early are forgotten.
+void commandkeys() {
+    screenstate = SCREEN_KEYS;
+    keyconfig.start();
     editor.updatemenu();
 }
 

@@ -69,6 +69,7 @@ void commandloadlevels();
 void commandsavelevels();
 void commandeditor();
 void commandhighscores();
+void commandkeys();
 void commandstatistics();
 // The text of the statistics box for the working level.
 std::string statisticstext();
