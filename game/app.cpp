@@ -240,6 +240,9 @@ void screeninput() {
         intro.keyhit();
         intro.mouseclick();
         break;
+    case SCREEN_EDITOR:
+        editor.handleinput();
+        break;
     case SCREEN_HIGHSCORES:
         highscorescreen.handleinput();
         break;
