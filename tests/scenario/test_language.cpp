@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,11 +26,6 @@
 namespace {
 
 namespace hl = plat::headless;
-
-void writefile(const std::string& path, const std::string& contents) {
-    std::ofstream out(path, std::ios::binary);
-    out << contents;
-}
 
 std::string label(int tag) { return hl::menus()[static_cast<std::size_t>(mainmenu.indexof(tag))].text; }
 
@@ -169,8 +162,8 @@ TEST_P(laterchange, keepsthelanguageonview) {
             writefile(path, "!Deutsch\n.\n!English\nno end\n");
         } else {
             // Whole sections, behind a comment that takes the file past its limit.
-            std::ifstream in(path, std::ios::binary);
-            const std::string shipped{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            const std::vector<std::uint8_t> bytes = filebytes(path);
+            const std::string shipped(bytes.begin(), bytes.end());
             writefile(path, ";" + std::string(static_cast<std::size_t>(languagefilelimit), 'x') + "\n" + shipped);
         }
     });
