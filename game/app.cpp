@@ -70,19 +70,19 @@ void loadresources() {
     loadimages();
     allocchannels();
     loadsounds();
-    // The arrow keys until the configuration file names others.
-    const int arrows[4] = {37, 39, 38, 40};
-    for (int i = 0; i < 4; ++i) keys[i] = arrows[i];
+    for (int i = 0; i < 4; ++i) keys[i] = defaultkeys[i];
 }
 
-// The screen objects, the start files (level, configuration), the language,
-// the working level and the title screen.
+// The screen objects, the start files (level, then configuration: it replaces
+// what the level file gave), the language, the working level and the title
+// screen.
 void createscreens() {
     // One level of holes and the default high scores until a level file is read.
     levels.assign(1, tlevel{});
     resetscores();
     editor.updatemenu();
     loadstartlevelfile();
+    loadconfig();
     // Until a language is applied here, the status bar is laid out for empty texts.
     layouthud();
     copylevel(editor.worklevel, levels[static_cast<std::size_t>(game.level)]);

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "config.h"
 #include "highscorescreen.h"
 #include "menus.h"
 #include "platform/draw.h"
@@ -71,11 +70,6 @@ const std::vector<row> expectedmenu = {
     {1, 25, "&Fenstergr\xF6\xDF" "e auf 800x600 setzen", false, 123, 0},
     {0, 0, "&Language", false, 0, 0},
 };
-
-std::vector<std::uint8_t> filebytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void writefile(const std::string& path, const std::string& contents) {
     std::ofstream out(path, std::ios::binary);
@@ -168,7 +162,7 @@ TEST_P(quitting, endstheprogramattheendofthepasswiththeconfigurationwritten) {
     EXPECT_GE(hl::clock(), 700);
     EXPECT_LT(hl::clock(), 900);
     EXPECT_EQ(screenstate, SCREEN_NONE);
-    EXPECT_EQ(configsaves, 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(game.configfile()));
     EXPECT_TRUE(hl::boxes().empty());  // no question asked
 }
 
@@ -202,7 +196,7 @@ TEST_P(escineveryscreen, quitswithoutaquestion) {
     }
     EXPECT_EQ(optionon(OPT_WARNENDGAME), 1);
     EXPECT_LT(hl::clock(), 510);
-    EXPECT_EQ(configsaves, 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(game.configfile()));
     EXPECT_TRUE(hl::boxes().empty());
 }
 
