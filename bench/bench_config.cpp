@@ -20,7 +20,7 @@ void BM_saveconfig(benchmark::State& state) {
     for (auto _ : state) {
         if (!saveconfig()) state.SkipWithError("file not written");
     }
-    plat::deletefile(configpath());
+    plat::deletefile(programfile(".cfg"));
 }
 BENCHMARK(BM_saveconfig)->Unit(benchmark::kMillisecond);
 
@@ -37,7 +37,7 @@ void BM_loadconfig(benchmark::State& state) {
     for (auto _ : state) {
         if (loadconfig() != configfields) state.SkipWithError("file not read whole");
     }
-    plat::deletefile(configpath());
+    plat::deletefile(programfile(".cfg"));
 }
 BENCHMARK(BM_loadconfig)->Unit(benchmark::kMillisecond);
 

@@ -2,18 +2,23 @@
 
 #include <cstdio>
 
+#include "background.h"
 #include "board.h"
 #include "config.h"
 #include "editor.h"
 #include "game.h"
+#include "keyconfig.h"
+#include "language.h"
 #include "level.h"
 #include "levelfile.h"
 #include "menus.h"
 #include "platform/core.h"
 #include "platform/draw.h"
+#include "platform/files.h"
 #include "platform/gui.h"
 #include "resources.h"
 #include "sounds.h"
+#include "textutil.h"
 
 int screenstate = SCREEN_TITLE;
 tappwindow mainwindow;
@@ -71,6 +76,7 @@ void loadresources() {
     allocchannels();
     loadsounds();
     for (int i = 0; i < 4; ++i) keys[i] = defaultkeys[i];
+    makestars(400);
 }
 
 // The screen objects, the start files (level, then configuration: it replaces
@@ -80,11 +86,14 @@ void createscreens() {
     // One level of holes and the default high scores until a level file is read.
     levels.assign(1, tlevel{});
     resetscores();
+    keyconfig.start();
+    // The language items go under "&Language", the menu bar's last top menu,
+    // which the menu table leaves current.
+    language.create();
     editor.updatemenu();
     loadstartlevelfile();
     loadconfig();
-    // Until a language is applied here, the status bar is laid out for empty texts.
-    layouthud();
+    language.apply();
     copylevel(editor.worklevel, levels[static_cast<std::size_t>(game.level)]);
 }
 
@@ -129,6 +138,10 @@ void windowstep() {
 }
 
 }  // namespace
+
+std::string programfile(const std::string& extension) {
+    return filebasename(plat::gamepath(plat::programospath()), 0) + extension;
+}
 
 int gamemain(int argc, char** argv) {
     if (startgame(argc, argv) != 0) return 1;
@@ -191,7 +204,10 @@ void paintscreen() {
         game.drawlogos();
         break;
     case SCREEN_HIGHSCORES:
+        game.drawlogos();
+        break;
     case SCREEN_KEYS:
+        keyconfig.draw();
         game.drawlogos();
         break;
     default:
@@ -205,6 +221,9 @@ void screeninput() {
     switch (screenstate) {
     case SCREEN_PLAY:
         game.handleinput();
+        break;
+    case SCREEN_KEYS:
+        keyconfig.handleinput();
         break;
     default:
         break;
@@ -232,7 +251,11 @@ void dispatchcommand(int tag) {
     runcommand(tag);
 }
 
-void languagecommand(int) {}
+void languagecommand(int tag) {
+    if (tag < CMD_FIRSTLANGUAGE) return;
+    language.selected = tag - CMD_FIRSTLANGUAGE;
+    language.apply();
+}
 
 void editorcommand(int) {}
 

@@ -12,7 +12,6 @@
 #include "level.h"
 #include "menus.h"
 #include "platform/files.h"
-#include "textutil.h"
 
 namespace {
 
@@ -97,10 +96,6 @@ int readstate(plat::stream& s) {
 
 }  // namespace
 
-std::string configpath() {
-    return filebasename(appfile, 0) + ".cfg";
-}
-
 void writeconfig(plat::stream& s) {
     mainwindow.saveshape(s);
     writelevelfile(s);
@@ -120,7 +115,7 @@ int saveconfig() {
     // Assembled in memory first: the file then takes one write.
     plat::memstream bytes;
     writeconfig(bytes);
-    plat::atomicfile file(configpath());
+    plat::atomicfile file(programfile(".cfg"));
     if (!file.out()) return 0;
     const auto& b = bytes.bytes();
     if (file.out()->write(b.data(), b.size()) != b.size()) return 0;
@@ -142,7 +137,7 @@ int readconfig(plat::stream& s) {
 }
 
 int loadconfig() {
-    const std::string path = configpath();
+    const std::string path = programfile(".cfg");
     if (plat::filetype(path) != 1) return 0;
     std::vector<std::uint8_t> bytes;
     if (!plat::readwholefile(path, bytes, static_cast<std::size_t>(maxconfigfilesize))) return 0;

@@ -16,7 +16,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "levelfile.h"
 
@@ -31,9 +30,6 @@ constexpr std::int64_t maxconfigfilesize = maxlevelfilesize + 1024 * 1024;
 // The number of fields of the layout above, counting each window value, game
 // value, option and key as one.
 constexpr int configfields = 28;
-
-// The file's name: the program's base name followed by ".cfg".
-std::string configpath();
 
 // Writes the configuration file from the program's state, through a
 // temporary file: a failure at any point leaves the previous file whole.

@@ -280,6 +280,12 @@ const damage damages[] = {
          return f.upto(configfields);
      },
      configfields, {}, {{10, std::string(16, 'n')}}},
+    {"language7",
+     [](configfile& f) {
+         f.field[28] = varints({7});
+         return f.upto(configfields);
+     },
+     configfields, {}, {{28, "0"}}},
     {"optionhighbits",
      [](configfile& f) {
          f.field[16] = {0xFD};
@@ -498,14 +504,18 @@ TEST(config, awritefailingpartwayleavestheoldfilewholeandnotemporaryfile) {
     EXPECT_TRUE(temporary.empty()) << temporary.front();
 }
 
-TEST(config, astartendedbyamissingimageleavesthefileasitwas) {
+// A start that ends at a missing image or language file writes nothing.
+class endedstart : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(endedstart, leavesthefileasitwas) {
     scenario run;
     configfile good;
     const bytes old = good.upto(configfields);
     writebytes(run.configfile(), old);
+    const std::string missing = run.path(GetParam());
     EXPECT_EXIT(
         {
-            std::filesystem::remove(run.path("data/moon.png"));
+            std::filesystem::remove(missing);
             hl::answerbox(1);
             hl::setendhandler([](int code) { std::_Exit(code); });
             run.run(1000);
@@ -514,5 +524,10 @@ TEST(config, astartendedbyamissingimageleavesthefileasitwas) {
         ::testing::ExitedWithCode(1), "");
     EXPECT_EQ(filebytes(run.configfile()), old);
 }
+
+INSTANTIATE_TEST_SUITE_P(missing, endedstart, ::testing::Values("data/moon.png", "vaxobrisko.lng"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param[0] == 'd' ? "image" : "languagefile");
+                         });
 
 }  // namespace
