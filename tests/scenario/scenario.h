@@ -33,27 +33,6 @@
 #include "platform/core.h"
 #include "platform/headless.h"
 
-// A file's bytes (empty when it cannot be read).
-inline std::vector<std::uint8_t> filebytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void writebytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-// The bytes of a level file holding the list, with the current table.
-inline std::vector<std::uint8_t> levelfilebytes(const std::vector<tlevel>& list) {
-    std::vector<tlevel> keep = levels;
-    levels = list;
-    plat::memstream out;
-    writelevelfile(out);
-    levels = keep;
-    return out.bytes();
-}
-
 class scenario {
 public:
     std::string folder;  // where the run-time files are and the game runs (slashes)
@@ -136,3 +115,29 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 };
+
+// Files in a run folder, read and written whole (paths with slashes).
+inline std::vector<std::uint8_t> filebytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writebytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline void writefile(const std::string& path, const std::string& contents) {
+    std::ofstream out(path, std::ios::binary);
+    out << contents;
+}
+
+// The bytes of a level file holding the list, with the current table.
+inline std::vector<std::uint8_t> levelfilebytes(const std::vector<tlevel>& list) {
+    std::vector<tlevel> keep = levels;
+    levels = list;
+    plat::memstream out;
+    writelevelfile(out);
+    levels = keep;
+    return out.bytes();
+}
