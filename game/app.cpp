@@ -234,7 +234,9 @@ void dispatchcommand(int tag) {
 
 void languagecommand(int) {}
 
-void editorcommand(int) {}
+void editorcommand(int tag) {
+    editor.command(tag);
+}
 
 void windowresized() {
     centreboard();

@@ -17,6 +17,17 @@ public:
     // and items 9 to 12 disabled. Run after every change into or out of the
     // editor screen.
     int updatemenu();
+    // The editor's menu commands: clear (9), fill (10), random level (11) and
+    // reset the high scores (12). Handed every tag of every pass on the
+    // editor screen; any other tag, 0 included, does nothing. Always 0.
+    int command(int tag);
+    // The current list level becomes a copy of the working level, and the
+    // list counts as modified. The cursor stays where it is.
+    void storeback();
 };
+
+// The cell code the editor writes for a palette kind: 1 to 4 for kinds 1 to
+// 4, the teleporter for 5, the wormhole for 6, a hole for anything else.
+int kindcode(int kind);
 
 extern teditor editor;

@@ -174,3 +174,18 @@ int savescores()
     file.out()->write(bytes.data(), bytes.size());
     return file.commit() ? 1 : 0;
 }
+
+int levelfileholds(const std::string& path, const std::vector<tlevel>& list)
+{
+    if (plat::filetype(path) != 1) return 0;
+    std::vector<std::uint8_t> bytes;
+    if (!plat::readwholefile(path, bytes, maxlevelfilesize)) return 0;
+    plat::memstream in(std::move(bytes));
+    std::uint8_t block[scoreblocksize];
+    std::vector<tlevel> parsed;
+    if (!parselevelfile(in, block, parsed)) return 0;
+    return std::equal(parsed.begin(), parsed.end(), list.begin(), list.end(), [](const tlevel& a, const tlevel& b) {
+        return a.cells == b.cells && a.time == b.time && a.start[0] == b.start[0] && a.start[1] == b.start[1] &&
+               a.target[0] == b.target[0] && a.target[1] == b.target[1];
+    }) ? 1 : 0;
+}

@@ -8,10 +8,12 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace plat {
 class stream;
 }
+class tlevel;
 
 // One entry of the high-score table.
 class tscorelist {
@@ -70,3 +72,8 @@ int readlevelfile(plat::stream& s);
 // replaced in one step, so a failure leaves the old one whole. Gives 1 when
 // the file now holds the table.
 int savescores();
+// 1 when the file at path is a level file whose levels are those of list, in
+// the same order: the same size, cells, time, start and target (the block
+// counts follow from the cells and the options). Only then does a score
+// table kept for list belong in that file.
+int levelfileholds(const std::string& path, const std::vector<tlevel>& list);
