@@ -12,7 +12,10 @@ namespace {
 
 enum : int { ANSWER_NO = 0, ANSWER_YES = 1 };
 
-tlevel& currentlevel() { return levels[static_cast<std::size_t>(game.level)]; }
+void changed() {
+    editor.storeback();
+    editor.modified = 1;
+}
 
 // Yes empties the cells of the current kind; No empties the whole level and
 // resets its time, start and target. Either way the level is stored.
@@ -30,7 +33,7 @@ void clearlevel() {
     } else {
         return;
     }
-    editor.storeback();
+    changed();
 }
 
 // Yes fills every cell with the current kind, No only the holes.
@@ -43,7 +46,7 @@ void filllevel() {
         for (int& cell : column)
             if (answer == ANSWER_YES || cell == CELL_HOLE) cell = code;
     level.countblocks();
-    editor.storeback();
+    changed();
 }
 
 // The cursor goes to the new level's start.
@@ -65,27 +68,6 @@ void resethighscores() {
 }
 
 }  // namespace
-
-int kindcode(int kind) {
-    switch (kind) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-        return kind;
-    case 5:
-        return CELL_TELEPORTER;
-    case 6:
-        return CELL_WORMHOLE;
-    default:
-        return CELL_HOLE;
-    }
-}
-
-void teditor::storeback() {
-    currentlevel().copyfrom(worklevel);
-    modified = 1;
-}
 
 int teditor::command(int tag) {
     switch (tag) {

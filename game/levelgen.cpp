@@ -5,7 +5,6 @@
 #include "platform/core.h"
 
 #include <algorithm>
-#include <cstddef>
 
 namespace {
 
@@ -37,10 +36,7 @@ void generatelevel(tlevel& level) {
     const double area = static_cast<double>(w) * static_cast<double>(h);
     const int n = static_cast<int>(plat::rnd(0.0, area - 8.0) + 8.0);
     const int half = n / 2;
-    auto cell = [&level](int cx, int cy) -> int& {
-        return level.cells[static_cast<std::size_t>(cx)][static_cast<std::size_t>(cy)];
-    };
-    cell(x, y) = CELL_SAFE;
+    level.at(x, y) = CELL_SAFE;
 
     bool teleporterplaced = false;
     for (int step = 0; step < n; ++step) {
@@ -48,18 +44,18 @@ void generatelevel(tlevel& level) {
         for (int tries = 0; done == 0 && tries < maxtries; ++tries) {
             const int d = plat::rand(0, 4);
             if (d == WALK_TELEPORT) {
-                if (teleporterplaced || cell(x, y) != 1) continue;
+                if (teleporterplaced || level.at(x, y) != 1) continue;
                 // One chance in half + 1 per try on a 1: a long walk places
                 // its teleporter later, on average.
                 if (plat::rand(0, half) != 0) continue;
                 teleporterplaced = true;
-                cell(x, y) = CELL_TELEPORTER;
+                level.at(x, y) = CELL_TELEPORTER;
                 x = std::min(static_cast<int>(plat::rnd(0.0, w)), w - 1);
                 y = std::min(static_cast<int>(plat::rnd(0.0, h)), h - 1);
                 level.target[0] = x;
                 level.target[1] = y;
                 // The landing counts as an arrival but never completes the step.
-                arrive(cell(x, y));
+                arrive(level.at(x, y));
                 continue;
             }
             // A direction off the board leaves the walker where it is, which
@@ -68,8 +64,8 @@ void generatelevel(tlevel& level) {
             if (d == WALK_RIGHT && x < w - 1) ++x;
             if (d == WALK_UP && y > 0) --y;
             if (d == WALK_DOWN && y < h - 1) ++y;
-            done = arrive(cell(x, y));
+            done = arrive(level.at(x, y));
         }
     }
-    cell(x, y) = CELL_SAFE;
+    level.at(x, y) = CELL_SAFE;
 }
