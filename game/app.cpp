@@ -188,8 +188,12 @@ void paintframe() {
 void paintscreen() {
     switch (screenstate) {
     case SCREEN_EDITOR:
+        // The board goes over the editor's own drawing.
+        editor.draw();
+        game.draw();
+        game.drawlogos();
+        break;
     case SCREEN_PLAY:
-        // On the editor screen the play picture goes over the editor's own drawing.
         game.draw();
         game.drawlogos();
         break;
