@@ -58,13 +58,12 @@ void randomlevel() {
 }
 
 // The file at levelpath gets the fresh table only while it holds the list in
-// memory: after an import or an edit it may be some other list's file, whose
-// scores must not change. A file that cannot be rewritten keeps its old copy.
+// memory (savescores sees to that); otherwise the table is reset in memory
+// alone. A file that cannot be rewritten keeps its old copy.
 void resethighscores() {
     if (plat::confirm(texts[TEXT_RESETSCORES], plat::BOX_INFO) != 1) return;
     resetscores();
-    if (levelfileholds(levelpath, levels) && savescores() == 0)
-        plat::notify("Can not write file " + levelpath, plat::BOX_WARNING);
+    if (savescores() < 0) plat::notify("Can not write file " + levelpath, plat::BOX_WARNING);
 }
 
 }  // namespace

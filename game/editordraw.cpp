@@ -69,25 +69,13 @@ int lastcolour(const tlevel& level) {
     return -1;
 }
 
-// The first and one past the last of count pieces of the given pitch from
-// origin whose pixels reach into 0 .. limit - 1.
-void visiblerange(i64 origin, i64 pitch, i64 count, i64 limit, int& first, int& end) {
-    // Piece i covers origin + i * pitch .. origin + (i + 1) * pitch - 1.
-    i64 lo = origin + pitch > 0 ? 0 : (-origin - pitch) / pitch + 1;
-    i64 hi = origin >= limit ? 0 : (limit - 1 - origin) / pitch + 1;
-    lo = std::clamp<i64>(lo, 0, count);
-    hi = std::clamp<i64>(hi, lo, count);
-    first = static_cast<int>(lo);
-    end = static_cast<int>(hi);
-}
-
 }  // namespace
 
 int teditor::drawminiature(const tlevel& level, int x, int y) {
     const int w = level.width(), h = level.height();
     int x0, x1, y0, y1;
-    visiblerange(x, miniaturecellw, w, plat::graphicswidth(), x0, x1);
-    visiblerange(y, miniaturecellh, h, plat::graphicsheight(), y0, y1);
+    visiblecells(x, miniaturecellw, w, plat::graphicswidth(), miniaturecellw, x0, x1);
+    visiblecells(y, miniaturecellh, h, plat::graphicsheight(), miniaturecellh, y0, y1);
     int callercolour[3];
     plat::getcolor(callercolour[0], callercolour[1], callercolour[2]);
     auto restore = [&](int k) {

@@ -18,18 +18,12 @@ std::array<std::string, scorecount> defaultnames = {
 };
 std::string levelpath = "levels\\Default.lvl";
 std::string kebpath = "levels\\";
+int scoretablegeneration = 0;
 
 namespace {
 
 // The shortest level record: eight one-byte varints and one byte of cells.
 constexpr std::int64_t minrecordsize = 9;
-
-// What one level takes in memory, roughly: the level, its column array and
-// each column with its allocation.
-std::int64_t levelmemory(std::int64_t w, std::int64_t h)
-{
-    return static_cast<std::int64_t>(sizeof(tlevel)) + 16 + w * 64 + w * h * 4;
-}
 
 int draw(double range)
 {
@@ -46,7 +40,7 @@ int parselevelfile(plat::stream& s, std::uint8_t (&block)[scoreblocksize], std::
     std::fill(std::begin(block), std::end(block), 0);
     s.read(block, scoreblocksize);
     const int n = readvarint(s);
-    if (n < 1 || n > s.remaining() / minrecordsize || n > maxlevellistmemory / levelmemory(1, 1)) return 0;
+    if (n > s.remaining() / minrecordsize || !levellistfits(n, 0)) return 0;
     out.clear();
     out.reserve(static_cast<std::size_t>(n));
     std::int64_t memory = 0;
@@ -54,15 +48,56 @@ int parselevelfile(plat::stream& s, std::uint8_t (&block)[scoreblocksize], std::
         out.emplace_back();
         if (!out.back().read(s)) return 0;
         memory += levelmemory(out.back().width(), out.back().height());
-        if (memory > maxlevellistmemory) return 0;
+        if (!levellistfits(n, memory)) return 0;
     }
     return 1;
 }
 
+bool samelevel(const tlevel& a, const tlevel& b)
+{
+    return a.cells == b.cells && a.time == b.time && a.start[0] == b.start[0] && a.start[1] == b.start[1] &&
+           a.target[0] == b.target[0] && a.target[1] == b.target[1];
+}
+
+// The bytes of the file at levelpath, when it is a level file that holds the
+// levels in memory; the count of blocks is not compared, as it changes in
+// memory whenever a level is counted anew.
+bool readlistfile(std::vector<std::uint8_t>& bytes)
+{
+    if (plat::filetype(levelpath) != 1) return false;
+    if (!plat::readwholefile(levelpath, bytes, maxlevelfilesize)) return false;
+    plat::memstream check(bytes);
+    std::uint8_t block[scoreblocksize];
+    std::vector<tlevel> parsed;
+    if (!parselevelfile(check, block, parsed)) return false;
+    return std::equal(parsed.begin(), parsed.end(), levels.begin(), levels.end(), samelevel);
+}
+
 }  // namespace
+
+// Roughly: the level, its column array and each column with its allocation.
+std::int64_t levelmemory(std::int64_t w, std::int64_t h)
+{
+    return static_cast<std::int64_t>(sizeof(tlevel)) + 16 + w * 64 + w * h * 4;
+}
+
+std::int64_t levellistmemory(const std::vector<tlevel>& list)
+{
+    std::int64_t memory = 0;
+    for (const tlevel& level : list) memory += levelmemory(level.width(), level.height());
+    return memory;
+}
+
+// Every level takes at least the memory of a 1 x 1 level, which bounds the
+// count before a single level is read.
+int levellistfits(std::int64_t count, std::int64_t memory)
+{
+    return count >= 1 && count <= maxlevellistmemory / levelmemory(1, 1) && memory <= maxlevellistmemory ? 1 : 0;
+}
 
 void resetscores()
 {
+    ++scoretablegeneration;
     for (int i = 0; i < scorecount; ++i) {
         highscores[i].score = (10 - i) * 100 + 500;
         highscores[i].name = defaultnames[draw(10.0)];
@@ -105,6 +140,7 @@ void writescores(plat::stream& s)
 
 void readscores(plat::stream& s)
 {
+    ++scoretablegeneration;
     for (auto& entry : highscores) {
         entry.name = s.readstring(scorenamelength);
         entry.score = s.readint();
@@ -152,40 +188,23 @@ int readlevelfile(plat::stream& s)
     return 1;
 }
 
+int levelfileholdslist()
+{
+    std::vector<std::uint8_t> bytes;
+    return readlistfile(bytes) ? 1 : 0;
+}
+
 int savescores()
 {
-    if (plat::filetype(levelpath) != 1) return 0;
     std::vector<std::uint8_t> bytes;
-    if (!plat::readwholefile(levelpath, bytes, maxlevelfilesize)) return 0;
-    {
-        // Only a level file gets a table written into it.
-        plat::memstream check(bytes);
-        std::uint8_t block[scoreblocksize];
-        std::vector<tlevel> parsed;
-        if (!parselevelfile(check, block, parsed)) return 0;
-    }
+    if (!readlistfile(bytes)) return 0;
 
     plat::memstream table;
     writescores(table);
     std::copy(table.bytes().begin(), table.bytes().end(), bytes.begin() + 1);
 
     plat::atomicfile file(levelpath);
-    if (!file.out()) return 0;
+    if (!file.out()) return -1;
     file.out()->write(bytes.data(), bytes.size());
-    return file.commit() ? 1 : 0;
-}
-
-int levelfileholds(const std::string& path, const std::vector<tlevel>& list)
-{
-    if (plat::filetype(path) != 1) return 0;
-    std::vector<std::uint8_t> bytes;
-    if (!plat::readwholefile(path, bytes, maxlevelfilesize)) return 0;
-    plat::memstream in(std::move(bytes));
-    std::uint8_t block[scoreblocksize];
-    std::vector<tlevel> parsed;
-    if (!parselevelfile(in, block, parsed)) return 0;
-    return std::equal(parsed.begin(), parsed.end(), list.begin(), list.end(), [](const tlevel& a, const tlevel& b) {
-        return a.cells == b.cells && a.time == b.time && a.start[0] == b.start[0] && a.start[1] == b.start[1] &&
-               a.target[0] == b.target[0] && a.target[1] == b.target[1];
-    }) ? 1 : 0;
+    return file.commit() ? 1 : -1;
 }

@@ -43,6 +43,15 @@ constexpr std::int64_t maxlevellistmemory = 256LL * 1024 * 1024;
 // memory bound above needs nearly as many bytes.
 constexpr std::int64_t maxlevelfilesize = 64LL * 1024 * 1024;
 
+// What a level of w x h takes in memory as the reader counts it against
+// maxlevellistmemory.
+std::int64_t levelmemory(std::int64_t w, std::int64_t h);
+// The memory the reader would count for the whole list.
+std::int64_t levellistmemory(const std::vector<tlevel>& list);
+// 1 when the reader takes a list of count levels that take memory: what the
+// editor lets the list grow to, so that a saved list reads back.
+int levellistfits(std::int64_t count, std::int64_t memory);
+
 extern std::array<tscorelist, scorecount> highscores;  // index 0 the best
 extern std::array<std::string, scorecount> defaultnames;
 // Path of the current level file (a game path).
@@ -67,13 +76,18 @@ int writelevelfile(plat::stream& s);
 // the new list and puts the player on that level's start. The file is read
 // completely and checked first: a damaged one changes nothing and gives 0.
 int readlevelfile(plat::stream& s);
+// 1 when the file at levelpath is a level file holding the levels in memory:
+// their count, and each one's size, cells, start, target and time. Only such
+// a file is the home of the table in memory: after a KEB import, for one,
+// levelpath may name an unrelated file.
+int levelfileholdslist();
 // Rewrites the high-score block (bytes 1 to 200) of the file at levelpath,
-// when that file is a level file; the rest stays as it was. The file is
-// replaced in one step, so a failure leaves the old one whole. Gives 1 when
-// the file now holds the table.
+// when levelfileholdslist; the rest stays as it was. The file is replaced in
+// one step, so a failure leaves the old one whole. Gives 1 when the file now
+// holds the table, 0 when it is not the table's file (nothing written), -1
+// when writing it failed.
 int savescores();
-// 1 when the file at path is a level file whose levels are those of list, in
-// the same order: the same size, cells, time, start and target (the block
-// counts follow from the cells and the options). Only then does a score
-// table kept for list belong in that file.
-int levelfileholds(const std::string& path, const std::vector<tlevel>& list);
+
+// Counts every replacement of the whole table (resetscores, readscores), so
+// that work on one entry can tell that its table is gone.
+extern int scoretablegeneration;

@@ -94,6 +94,9 @@ TEST_P(question, changesstoresandmarksasanswered) {
     tlevel work, listentry;
     int modified = -1;
     std::string asked;
+    // The pointer right of the board, where the wheel stage of the editor's
+    // input leaves an unknown kind as it is.
+    hl::mousemove(50, 790, 590);
     hl::at(100, [&] { openeditor(c.before(), c.kind); });
     hl::answerbox(c.answer);
     hl::presskey(200, c.key, plat::MOD_CTRL);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "background.h"
 #include "backbuffer.h"
 #include "board.h"
 #include "editor.h"
@@ -35,6 +36,10 @@ tlevel holes(int w, int h) {
 // The editor on the list's level current, an empty clipboard, the cursor far
 // off the board.
 void openeditor(const std::vector<tlevel>& list, int current) {
+    // No stars, moon or lap message in the picture.
+    makestars(0);
+    showmoon = 0;
+    game.lapmsg = lapmessageframes;
     levels = list;
     game.level = current;
     copylevel(editor.worklevel, levels[static_cast<std::size_t>(current)]);
@@ -218,9 +223,9 @@ const listcase listcases[] = {
     {"ahugelengthdrawsonlywhatthelevelsgive", 2, 2000000000, 1, {0, 1}},
 };
 
-class editorlist : public ::testing::TestWithParam<listcase> {};
+class listrows : public ::testing::TestWithParam<listcase> {};
 
-TEST_P(editorlist, rowsof50pixelswithnumbersandthecurrentmarked) {
+TEST_P(listrows, rowsof50pixelswithnumbersandthecurrentmarked) {
     const listcase& c = GetParam();
     const int codes[] = {1, 2, 3, CELL_SAFE, CELL_TELEPORTER, CELL_WORMHOLE};
     paintedcheck(
@@ -249,7 +254,7 @@ TEST_P(editorlist, rowsof50pixelswithnumbersandthecurrentmarked) {
         });
 }
 
-INSTANTIATE_TEST_SUITE_P(editor, editorlist, ::testing::ValuesIn(listcases),
+INSTANTIATE_TEST_SUITE_P(editor, listrows, ::testing::ValuesIn(listcases),
                          [](const ::testing::TestParamInfo<listcase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------- walk banner and colour

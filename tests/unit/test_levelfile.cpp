@@ -449,6 +449,24 @@ TEST(levelfile, listsbeyondthememoryboundarerefused)
     EXPECT_EQ(game.level, 2);
 }
 
+// The bound the reader and the editor share: a list fits with memory up to
+// maxlevellistmemory and as many levels as that memory holds at 1 x 1.
+TEST(levelfile, listlimitsatthebound)
+{
+    const std::int64_t most = maxlevellistmemory / levelmemory(1, 1);
+    struct {
+        std::int64_t count, memory;
+        int fits;
+    } const cases[] = {
+        {1, maxlevellistmemory, 1}, {1, maxlevellistmemory + 1, 0}, {most, 0, 1},
+        {most + 1, 0, 0},           {0, 0, 0},                      {-1, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(levellistfits(c.count, c.memory), c.fits) << c.count << " levels, " << c.memory << " bytes";
+    // The largest level the editor makes leaves room for a list of them.
+    EXPECT_EQ(levellistfits(2, 2 * levelmemory(maxlevelside, maxlevelside)), 1);
+}
+
 TEST(levelfile, writefailureisreported)
 {
     // A disk that is full after 100 bytes.
@@ -510,6 +528,42 @@ TEST(savescores, leavesotherfilesalone)
         levelpath = f.name;
         EXPECT_EQ(savescores(), 0);
         EXPECT_EQ(f.get(), contents);
+    }
+}
+
+// After a KEB import the path may name a level file of other levels: only a
+// file that holds the list in memory, whatever its counts of blocks, gets the
+// table.
+TEST(savescores, onlythefilethatholdsthelistinmemory)
+{
+    scratchfile f;
+    filllevels();
+    const bytes file = levelfile();
+    f.put(file);
+    levelpath = f.name;
+    struct change {
+        const char* what;
+        void (*apply)();
+        int holds;
+    };
+    const change changes[] = {
+        {"blocks counted anew", [] { levels[1].blocks = 77; }, 1},
+        {"a level more", [] { levels.push_back(levels[0]); }, 0},
+        {"a level fewer", [] { levels.pop_back(); }, 0},
+        {"a cell", [] { levels[1].cells[0][0] = 4; }, 0},
+        {"the size", [] { levels[2].cells.push_back(levels[2].cells[0]); }, 0},
+        {"the start", [] { levels[0].start[1] = 1; }, 0},
+        {"the target", [] { levels[1].target[0] = 0; }, 0},
+        {"the time", [] { levels[2].time = 5; }, 0},
+    };
+    for (const auto& c : changes) {
+        filllevels();
+        c.apply();
+        EXPECT_EQ(levelfileholdslist(), c.holds) << c.what;
+        EXPECT_EQ(savescores(), c.holds) << c.what;
+        if (c.holds == 0) {
+            EXPECT_EQ(f.get(), file) << c.what;
+        }
     }
 }
 
