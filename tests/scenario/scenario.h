@@ -15,14 +15,27 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "app.h"
+#include "background.h"
 #include "platform/core.h"
 #include "platform/headless.h"
+#include "settings.h"
+
+// Turns the night sky off: no stars, no moon. The sky draws on every screen
+// and its stars draw random numbers as they wrap, so checks of pixels or of
+// the random sequence call it once the start-up is done.
+inline void darksky() {
+    makestars(0);
+    showmoon = 0;
+}
 
 class scenario {
 public:
@@ -86,3 +99,19 @@ public:
         return gamemain(1, argv);
     }
 };
+
+// Files in a run folder, read and written whole (paths with slashes).
+inline std::vector<std::uint8_t> filebytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writebytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline void writefile(const std::string& path, const std::string& contents) {
+    std::ofstream out(path, std::ios::binary);
+    out << contents;
+}
