@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,11 +20,6 @@ using rules::makelevel;
 
 constexpr int KEY_D = 'D', KEY_F = 'F', KEY_R = 'R';
 constexpr int ANSWER_YES = 1, ANSWER_NO = 0, ANSWER_CANCEL = -1;
-
-std::vector<std::uint8_t> filebytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 bool samelevel(const tlevel& a, const tlevel& b) {
     return a.cells == b.cells && a.blocks == b.blocks && a.time == b.time && a.start[0] == b.start[0] &&

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "background.h"
 #include "backbuffer.h"
 #include "board.h"
 #include "editor.h"
@@ -37,8 +36,7 @@ tlevel holes(int w, int h) {
 // off the board.
 void openeditor(const std::vector<tlevel>& list, int current) {
     // No stars, moon or lap message in the picture.
-    makestars(0);
-    showmoon = 0;
+    darksky();
     game.lapmsg = lapmessageframes;
     levels = list;
     game.level = current;
@@ -90,6 +88,9 @@ rgb colourofcode(int code) {
     const auto& c = blockcolours[static_cast<std::size_t>(pieceindex(code))];
     return {c[0], c[1], c[2]};
 }
+
+// Right of this stands the play area's frame.
+int frameleft() { return maincanvas.width - 8; }
 
 int clipboardy() { return 150 + mainfont.maxheight + 10; }
 
@@ -183,8 +184,9 @@ TEST(editordrawing, theclipboardminiaturehas3x2cellsintheblockcolours) {
                                 << "cell " << x << "," << y << " pixel " << dx << "," << dy << ": "
                                 << show(pixel(10 + 3 * x + dx, y0 + 2 * y + dy)) << " want " << show(want);
                 }
-            EXPECT_TRUE(litbox(0, y0 - 5, 40, y0 + 10).x1 == 10 + 11);
-            EXPECT_TRUE(litbox(0, y0 + 4, 40, y0 + 10).empty());
+            // Left of x = 8 stands the play area's frame.
+            EXPECT_EQ(litbox(8, y0 - 5, 40, y0 + 10).x1, 10 + 11);
+            EXPECT_TRUE(litbox(8, y0 + 4, 40, y0 + 10).empty());
         });
 }
 
@@ -246,11 +248,11 @@ TEST_P(listrows, rowsof50pixelswithnumbersandthecurrentmarked) {
                 EXPECT_EQ(pixel(x + 4, y + 1), colourofcode(codes[index % 6])) << "row " << row;
                 const std::string number = std::to_string(index + 1);
                 const std::string label = index == c.current ? "> " + number + " <" : number;
-                expectbox(litbox(labelx - 3, y - 3, maincanvas.width, y + mainfont.maxheight + 3),
+                expectbox(litbox(labelx - 3, y - 3, frameleft(), y + mainfont.maxheight + 3),
                           shifted(textbox(label), labelx, y), "row " + std::to_string(row) + " label " + label);
             }
             const int after = 50 + 50 * static_cast<int>(c.shown.size());
-            EXPECT_TRUE(litbox(x, after - 10, maincanvas.width, after + 40).empty()) << "a row too many";
+            EXPECT_TRUE(litbox(x, after - 10, frameleft(), after + 40).empty()) << "a row too many";
         });
 }
 
