@@ -2,8 +2,7 @@
 // that paint its screens: it runs once per benchmark program.
 #pragma once
 
-#include <filesystem>
-#include <system_error>
+#include <string>
 
 #include "app.h"
 #include "platform/core.h"
@@ -11,11 +10,10 @@
 // Starts the game on the first call; true when it has started.
 inline bool gamestarted() {
     static const int result = [] {
-        // The run-time files (the language and settings files among them)
-        // are named after the game program, beside the benchmarks.
-        std::error_code error;
-        const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-        if (!error) plat::setprogrampath((self.parent_path() / "vaxobrisko").string());
+        // The game's files (language, settings) are named after the program:
+        // start as the game would from the folder the run-time files are in.
+        const std::string self = plat::programospath();
+        plat::setprogrampath(self.substr(0, self.find_last_of('/') + 1) + "vaxobrisko");
         char arg0[] = "benchmarks";
         char* argv[] = {arg0, nullptr};
         return startgame(1, argv);
