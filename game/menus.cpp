@@ -6,6 +6,7 @@
 #include "editor.h"
 #include "game.h"
 #include "highscorescreen.h"
+#include "keb.h"
 #include "level.h"
 #include "levelfile.h"
 #include "platform/core.h"
@@ -115,13 +116,14 @@ int confirmendgame() {
 
 namespace {
 
-// The commands that end a running game ask first. The KEB import, the editor
-// and the key assignment join them once they do something.
+// The commands that end a running game ask first. The editor and the key
+// assignment join them once they do something.
 bool guarded(int tag) {
     switch (tag) {
     case CMD_NEWGAME:
     case CMD_RESTARTLEVEL:
     case CMD_LOADLEVELS:
+    case CMD_IMPORTKEB:
     case CMD_HIGHSCORES:
         return true;
     default:
@@ -149,6 +151,12 @@ void runcommand(int tag) {
         break;
     case CMD_SAVELEVELS:
         commandsavelevels();
+        break;
+    case CMD_IMPORTKEB:
+        importkebfile();
+        break;
+    case CMD_EXPORTKEB:
+        exportkebfile();
         break;
     case CMD_HIGHSCORES:
         commandhighscores();
