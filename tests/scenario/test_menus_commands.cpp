@@ -20,7 +20,7 @@ namespace {
 namespace hl = plat::headless;
 using rules::makelevel;
 
-constexpr int F1 = 112, F2 = 113, F3 = 114, F5 = 116, F8 = 119, RIGHT = 39;
+constexpr int F1 = 112, F2 = 113, F3 = 114, F5 = 116, F6 = 117, F7 = 118, F8 = 119, RIGHT = 39;
 
 enum : int { BYKEY = 0, BYPOST = 1 };
 std::string waylabel(const ::testing::TestParamInfo<int>& info) { return info.param == BYKEY ? "hotkey" : "posted"; }
@@ -222,7 +222,7 @@ TEST_P(guardedcommands, askfirstandcancelchangesnothing) {
     hl::presskey(300, RIGHT);
     if (c.guarded) {
         hl::answerbox(0);  // Cancel
-    } else if (c.key == F5) {
+    } else if (c.key == F5 || c.key == F6) {
         hl::answerrequest("");
     }
     hl::presskey(400, c.key, c.mods);
@@ -257,7 +257,9 @@ INSTANTIATE_TEST_SUITE_P(cases, guardedcommands,
                                            guardedcase{"restart", F2, 0, true},
                                            guardedcase{"load", F8, 0, true},
                                            guardedcase{"table", F3, 0, true},
+                                           guardedcase{"kebimport", F7, 0, true},
                                            guardedcase{"save", F5, 0, false},
+                                           guardedcase{"kebexport", F6, 0, false},
                                            guardedcase{"screenshot", 'O', plat::MOD_CTRL, false}),
                          [](const ::testing::TestParamInfo<guardedcase>& info) { return info.param.name; });
 
@@ -761,8 +763,8 @@ TEST(startup, readsthestartlevelfile) {
     EXPECT_EQ(y, 1);
 }
 
-// The KEB files, the editor screen and the key assignment come with their
-// own screens and formats; until then their commands change nothing.
+// The editor screen and the key assignment come with their own screens;
+// until then their commands change nothing.
 TEST(unbuiltcommands, changenothingyet) {
     scenario game_;
     bool same = false;
@@ -771,8 +773,6 @@ TEST(unbuiltcommands, changenothingyet) {
     hl::at(100, [] { setlist(twolevels()); });
     hl::presskey(200, F1);
     hl::presskey(300, RIGHT);
-    hl::presskey(400, 118);                    // F7
-    hl::presskey(450, 117);                    // F6
     hl::presskey(500, 115);                    // F4
     hl::presskey(550, 'K', plat::MOD_CTRL);  // Ctrl+K
     hl::at(650, [&] {
