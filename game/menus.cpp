@@ -7,6 +7,7 @@
 #include "game.h"
 #include "highscorescreen.h"
 #include "keb.h"
+#include "keyconfig.h"
 #include "level.h"
 #include "levelfile.h"
 #include "platform/core.h"
@@ -116,8 +117,8 @@ int confirmendgame() {
 
 namespace {
 
-// The commands that end a running game ask first. The editor and the key
-// assignment join them once they do something.
+// The commands that end a running game ask first. The editor joins them
+// once it does something.
 bool guarded(int tag) {
     switch (tag) {
     case CMD_NEWGAME:
@@ -125,14 +126,11 @@ bool guarded(int tag) {
     case CMD_LOADLEVELS:
     case CMD_IMPORTKEB:
     case CMD_HIGHSCORES:
+    case CMD_KEYS:
         return true;
     default:
         return false;
     }
-}
-
-tlevel& currentlevel() {
-    return levels[static_cast<std::size_t>(game.level)];
 }
 
 }  // namespace
@@ -165,6 +163,9 @@ void runcommand(int tag) {
         // The menu bar has flipped the item's check mark; until the editor
         // screen exists the mark goes back to the screen as it is.
         editor.updatemenu();
+        break;
+    case CMD_KEYS:
+        commandkeys();
         break;
     case CMD_STATISTICS:
         commandstatistics();
@@ -237,6 +238,14 @@ void commandrestartlevel() {
 void commandhighscores() {
     highscorescreen.show();
     screenstate = SCREEN_HIGHSCORES;
+    editor.updatemenu();
+}
+
+// Every visit starts a fresh entry: keys typed on an earlier visit that was
+// left early are forgotten.
+void commandkeys() {
+    screenstate = SCREEN_KEYS;
+    keyconfig.start();
     editor.updatemenu();
 }
 

@@ -763,8 +763,8 @@ TEST(startup, readsthestartlevelfile) {
     EXPECT_EQ(y, 1);
 }
 
-// The editor screen and the key assignment come with their own screens;
-// until then their commands change nothing.
+// The editor screen comes with its own screen; until then its command
+// changes nothing.
 TEST(unbuiltcommands, changenothingyet) {
     scenario game_;
     bool same = false;
@@ -774,7 +774,6 @@ TEST(unbuiltcommands, changenothingyet) {
     hl::presskey(200, F1);
     hl::presskey(300, RIGHT);
     hl::presskey(500, 115);                    // F4
-    hl::presskey(550, 'K', plat::MOD_CTRL);  // Ctrl+K
     hl::at(650, [&] {
         same = editor.worklevel.cells[0][0] == CELL_HOLE && levels[0].cells[0][0] == 1;
         screen = screenstate;
