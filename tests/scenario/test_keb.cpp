@@ -365,3 +365,40 @@ INSTANTIATE_TEST_SUITE_P(cases, importnothing,
                          ::testing::Values("", "levels\\afolder.keb", "levels\\missing.keb"));
 
 }  // namespace
+
+// The import names the level file after the KEB file: importing the export
+// of the start list, levels\Default.keb, points the level path at
+// levels\Default.lvl, which holds another list. A good score then stays in
+// memory and the file is left as it is.
+TEST(importing, thedefaultexportleavesthedefaultlevelfilealone) {
+    scenario game_;
+    const std::string levelfile = game_.path("levels/Default.lvl");
+    const std::string before = filetext(levelfile);
+    ASSERT_FALSE(before.empty());
+    std::string level;
+    int holds = -1, entry = -1;
+    hl::at(100, [] { settexts(); });
+    hl::answerrequest("levels\\Default.keb");  // the proposal, accepted
+    hl::answerbox(0);                           // unlocked
+    hl::presskey(200, F6);
+    hl::answerrequest("levels\\Default.keb");
+    hl::presskey(300, F7);
+    hl::at(400, [&] {
+        level = levelpath;
+        holds = levelfileholdslist();
+        postcommand(CMD_HIGHSCORES);
+    });
+    hl::at(500, [&] {
+        highscorescreen.submit(100000);
+        entry = highscorescreen.entryrank;
+    });
+    hl::presskey(600, 'Z', 0, 'Z');
+    hl::presskey(700, 13);  // Enter ends the name entry
+    EXPECT_EQ(game_.run(900), 0);
+    EXPECT_EQ(level, "levels\\Default.lvl");
+    EXPECT_EQ(holds, 0);
+    EXPECT_EQ(entry, 1);
+    EXPECT_EQ(highscores[0].score, 100000);
+    EXPECT_EQ(filetext(levelfile), before);
+    EXPECT_EQ(hl::boxes().size(), 3u);  // two requesters and the lock question, no warning
+}
