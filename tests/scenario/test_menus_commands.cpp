@@ -763,27 +763,3 @@ TEST(startup, readsthestartlevelfile) {
     EXPECT_EQ(y, 1);
 }
 
-// The editor screen comes with its own screen; until then its command
-// changes nothing.
-TEST(unbuiltcommands, changenothingyet) {
-    scenario game_;
-    bool same = false;
-    int screen = -1, x = -1;
-    menustates menu;
-    hl::at(100, [] { setlist(twolevels()); });
-    hl::presskey(200, F1);
-    hl::presskey(300, RIGHT);
-    hl::presskey(500, 115);                    // F4
-    hl::at(650, [&] {
-        same = editor.worklevel.cells[0][0] == CELL_HOLE && levels[0].cells[0][0] == 1;
-        screen = screenstate;
-        x = playerpos[0];
-        menu = readmenu();
-    });
-    EXPECT_EQ(game_.run(700), 0);
-    EXPECT_TRUE(same);
-    EXPECT_EQ(screen, SCREEN_PLAY);
-    EXPECT_EQ(x, 1);
-    EXPECT_EQ(menu.editor, 0);  // the editor item's mark follows the screen
-    EXPECT_TRUE(hl::boxes().empty());
-}
