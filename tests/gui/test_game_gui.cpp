@@ -187,3 +187,34 @@ TEST_F(gamegui, showsthemenubarscreenshotsandendswithesc) {
     key("Escape");
     EXPECT_EQ(waitexit(5000), 0);
 }
+
+TEST_F(gamegui, thesecondlanguagerelabelsthemenubar) {
+    int x, y, w, h;
+    geometry(x, y, w, h);
+    const int bar = h - 600;
+    ASSERT_GT(bar, 10);
+    // The labels are dark on the bar's light strip; the rightmost dark column
+    // belongs to the last top menu, "&Language".
+    const std::vector<long> strip = screenrect(x, y, w, bar);
+    ASSERT_EQ(strip.size(), static_cast<std::size_t>(w) * bar);
+    auto dark = [](long p) { return ((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255) < 300; };
+    int last = -1;
+    for (int i = 0; i < w; ++i)
+        for (int j = 0; j < bar; ++j)
+            if (dark(strip[static_cast<std::size_t>(j) * w + i])) last = i;
+    ASSERT_GT(last, 100);
+    // The German labels of the first top menus, left of the language menu.
+    const std::vector<long> before = screenrect(x, y, last / 2, bar);
+
+    shell("xdotool mousemove --window " + wid_ + " " + std::to_string(last - 4) + " " + std::to_string(bar / 2) +
+          " click 1");
+    pause(400);
+    key("Down Down Return");
+    pause(600);
+    const std::vector<long> after = screenrect(x, y, last / 2, bar);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_NE(after, before);
+
+    key("Escape");
+    EXPECT_EQ(waitexit(5000), 0);
+}

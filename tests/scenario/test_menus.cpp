@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -73,16 +72,6 @@ const std::vector<row> expectedmenu = {
     {1, 256, "Deutsch", true, 0, 0},
     {1, 257, "English", false, 0, 0},
 };
-
-std::vector<std::uint8_t> filebytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writefile(const std::string& path, const std::string& contents) {
-    std::ofstream out(path, std::ios::binary);
-    out << contents;
-}
 
 // The way a command is chosen in a table case.
 enum : int { BYKEY = 0, BYPOST = 1 };
