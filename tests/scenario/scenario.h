@@ -24,8 +24,18 @@
 #include <vector>
 
 #include "app.h"
+#include "background.h"
 #include "platform/core.h"
 #include "platform/headless.h"
+#include "settings.h"
+
+// Turns the night sky off: no stars, no moon. The sky draws on every screen
+// and its stars draw random numbers as they wrap, so checks of pixels or of
+// the random sequence call it once the start-up is done.
+inline void darksky() {
+    makestars(0);
+    showmoon = 0;
+}
 
 class scenario {
 public:

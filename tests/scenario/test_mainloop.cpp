@@ -9,6 +9,7 @@
 #include "config.h"
 #include "editor.h"
 #include "game.h"
+#include "intro.h"
 #include "level.h"
 #include "menus.h"
 #include "platform/draw.h"
@@ -85,6 +86,11 @@ TEST(mainloop, showsthewindowcentredwithan800x600canvas) {
 
 TEST(mainloop, paintsclearthecanvastoblack) {
     scenario game;
+    // The title's logo at rest, clear of the places looked at.
+    plat::headless::at(1, [] {
+        darksky();
+        intro.phase = INTRO_COMPLETE;
+    });
     // Something drawn between frames is gone by the next paint.
     plat::headless::at(500, [] {
         plat::setcolor(255, 255, 255);
@@ -94,7 +100,8 @@ TEST(mainloop, paintsclearthecanvastoblack) {
     EXPECT_EQ(game.run(600), 0);
     maincanvas.select();
     int r, g, b;
-    for (auto [x, y] : {std::pair{0, 0}, std::pair{400, 300}, std::pair{799, 599}}) {
+    // (6, 6): inside the play area's frame.
+    for (auto [x, y] : {std::pair{6, 6}, std::pair{400, 300}, std::pair{799, 599}}) {
         plat::readpixel(x, y, r, g, b);
         EXPECT_EQ(r + g + b, 0) << x << "," << y;
     }
@@ -169,14 +176,16 @@ TEST_P(heldkey, repeatsonlywherethescreenwantsit) {
     const int screen = GetParam().screen;
     int repeatkey = -1, nextrepeat = -1;
     plat::headless::at(50, [screen] { screenstate = screen; });
-    plat::headless::keydown(100, 37);
+    // Scroll Lock: no screen acts on it, so each stays on screen while it is held.
+    constexpr int key = 145;
+    plat::headless::keydown(100, key);
     plat::headless::at(900, [&repeatkey, &nextrepeat] {
         repeatkey = maininput.repeatkey;
         nextrepeat = maininput.nextrepeat;
         screenstate = SCREEN_TITLE;
     });
     EXPECT_EQ(game.run(1000), 0);
-    EXPECT_EQ(repeatkey, 37);
+    EXPECT_EQ(repeatkey, key);
     if (GetParam().repeats) {
         // First repeat 300 ms after the key went down, then every 50 ms.
         EXPECT_GT(nextrepeat, 850);
@@ -271,6 +280,9 @@ class painttable : public ::testing::TestWithParam<paintcase> {};
 TEST_P(painttable, eachscreendrawsitspartsoftheplaypicture) {
     scenario run;
     ASSERT_TRUE(startonly());
+    darksky();
+    // The title's logo at rest, clear of the places looked at.
+    intro.phase = INTRO_COMPLETE;
     playoneblock();
     screenstate = GetParam().screen;
     const int from = plat::presentcount();
