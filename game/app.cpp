@@ -77,17 +77,16 @@ void loadresources() {
     loadimages();
     allocchannels();
     loadsounds();
-    // The arrow keys until the configuration file names others.
-    const int arrows[4] = {37, 39, 38, 40};
-    for (int i = 0; i < 4; ++i) keys[i] = arrows[i];
+    for (int i = 0; i < 4; ++i) keys[i] = defaultkeys[i];
     moonx = static_cast<float>(plat::rnd(0.0, 2.0 * maincanvas.width));
     moony = static_cast<float>(plat::rnd(0.0, 2.0 * maincanvas.height));
     // Until the settings file asks for another count.
     makestars(400);
 }
 
-// The screen objects, the start files (level, configuration), the language,
-// the working level and the title screen.
+// The screen objects, the start files (level, then configuration: it replaces
+// what the level file gave), the language, the working level and the title
+// screen.
 void createscreens() {
     // One level of holes and the default high scores until a level file is read.
     levels.assign(1, tlevel{});
@@ -98,6 +97,7 @@ void createscreens() {
     language.create();
     editor.updatemenu();
     loadstartlevelfile();
+    loadconfig();
     language.apply();
     copylevel(editor.worklevel, levels[static_cast<std::size_t>(game.level)]);
     intro.reset();

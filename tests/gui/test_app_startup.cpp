@@ -51,11 +51,15 @@ TEST(appstartup, showsan800x600canvasandaltxcloseswithinthreeseconds) {
     xserver x;
     const std::string why = x.start();
     if (!why.empty()) GTEST_SKIP() << why;
+    // A folder of its own: a configuration file left there by another run
+    // would change the window's shape.
+    gamefolder folder;
+    ASSERT_EQ(folder.make(), "");
 
     const pid_t pid = fork();
     if (pid == 0) {
-        if (chdir(VB_BIN_DIR) != 0) _exit(126);
-        execl("./vaxobrisko", "./vaxobrisko", static_cast<char*>(nullptr));
+        const std::string program = folder.program();
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     ASSERT_GT(pid, 0);

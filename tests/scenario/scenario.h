@@ -14,10 +14,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <sys/wait.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <system_error>
@@ -25,6 +29,8 @@
 
 #include "app.h"
 #include "background.h"
+#include "level.h"
+#include "levelfile.h"
 #include "platform/core.h"
 #include "platform/headless.h"
 #include "settings.h"
@@ -84,6 +90,8 @@ public:
 
     // A path inside the run folder (slashes).
     std::string path(const std::string& name) const { return folder + "/" + name; }
+    // The configuration file the game reads at start and writes at its end.
+    std::string configfile() const { return path("vaxobrisko.cfg"); }
 
     // Runs the game; clicks the close box at stopms (none when stopms < 0).
     // Returns gamemain's exit code.
@@ -97,6 +105,24 @@ public:
         char arg0[] = "vaxobrisko";
         char* argv[] = {arg0, nullptr};
         return gamemain(1, argv);
+    }
+
+    // Runs the game in a child process, in this folder, with the input and
+    // checks that script queues, so that this process can run it afresh
+    // afterwards: what the first run leaves in the folder meets the second.
+    // Gives the child's exit code, 2 when a check in it failed.
+    int runinchild(const std::function<void()>& script, int stopms) {
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            script();
+            const int code = run(stopms);
+            std::fflush(nullptr);
+            std::_Exit(::testing::Test::HasFailure() ? 2 : code);
+        }
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 };
 
@@ -114,4 +140,14 @@ inline void writebytes(const std::string& path, const std::vector<std::uint8_t>&
 inline void writefile(const std::string& path, const std::string& contents) {
     std::ofstream out(path, std::ios::binary);
     out << contents;
+}
+
+// The bytes of a level file holding the list, with the current table.
+inline std::vector<std::uint8_t> levelfilebytes(const std::vector<tlevel>& list) {
+    std::vector<tlevel> keep = levels;
+    levels = list;
+    plat::memstream out;
+    writelevelfile(out);
+    levels = keep;
+    return out.bytes();
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "board.h"
-#include "config.h"
 #include "editor.h"
 #include "game.h"
 #include "intro.h"
@@ -354,7 +353,7 @@ TEST(mainloop, aresizerelaysoutboardandstatusbarinthesamepass) {
 
 // The close box and Alt+X end even a running game at the end of that pass,
 // with the "ask before ending a game" option on: no question, and the
-// configuration step runs once.
+// configuration file is written.
 class closing : public ::testing::TestWithParam<bool> {};
 
 TEST_P(closing, endsarunninggamewithoutaquestion) {
@@ -378,7 +377,7 @@ TEST_P(closing, endsarunninggamewithoutaquestion) {
     EXPECT_EQ(screenstate, SCREEN_NONE);
     EXPECT_EQ(game.playstate, PLAY_PLAYING);
     EXPECT_TRUE(plat::headless::boxes().empty());
-    EXPECT_EQ(configsaves, 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(run.configfile()));
 }
 
 INSTANTIATE_TEST_SUITE_P(ways, closing, ::testing::Bool(),

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "config.h"
 #include "highscorescreen.h"
 #include "menus.h"
 #include "platform/draw.h"
@@ -159,7 +158,7 @@ TEST_P(quitting, endstheprogramattheendofthepasswiththeconfigurationwritten) {
     EXPECT_GE(hl::clock(), 700);
     EXPECT_LT(hl::clock(), 900);
     EXPECT_EQ(screenstate, SCREEN_NONE);
-    EXPECT_EQ(configsaves, 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(game.configfile()));
     EXPECT_TRUE(hl::boxes().empty());  // no question asked
 }
 
@@ -193,7 +192,7 @@ TEST_P(escineveryscreen, quitswithoutaquestion) {
     }
     EXPECT_EQ(optionon(OPT_WARNENDGAME), 1);
     EXPECT_LT(hl::clock(), 510);
-    EXPECT_EQ(configsaves, 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(game.configfile()));
     EXPECT_TRUE(hl::boxes().empty());
 }
 

@@ -50,16 +50,6 @@ void setlist(const std::vector<tlevel>& list) {
     copylevel(editor.worklevel, levels[0]);
 }
 
-// The bytes of a level file holding the list, with the current table.
-std::vector<std::uint8_t> levelfilebytes(const std::vector<tlevel>& list) {
-    std::vector<tlevel> keep = levels;
-    levels = list;
-    plat::memstream out;
-    writelevelfile(out);
-    levels = keep;
-    return out.bytes();
-}
-
 // Reads a level file into the globals (after a run).
 bool readback(const std::string& path) {
     plat::streamref in = plat::openread(path);
