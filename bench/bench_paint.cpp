@@ -3,6 +3,7 @@
 
 #include "app.h"
 #include "benchgame.h"
+#include "keyconfig.h"
 
 namespace {
 
@@ -12,6 +13,12 @@ void paintscreenstate(benchmark::State& state) {
         return;
     }
     screenstate = static_cast<int>(state.range(0));
+    // The key-assignment screen draws most while an entry is half done: every
+    // column and the prompt.
+    if (screenstate == SCREEN_KEYS) {
+        keyconfig.start();
+        keyconfig.count = 2;
+    }
     for (auto _ : state) paintframe();
     screenstate = SCREEN_TITLE;
 }
