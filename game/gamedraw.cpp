@@ -6,11 +6,11 @@
 #include <string>
 
 #include "app.h"
+#include "background.h"
 #include "board.h"
 #include "editor.h"
 #include "game.h"
 #include "level.h"
-#include "levelname.h"
 #include "pixels.h"
 #include "platform/draw.h"
 #include "resources.h"
