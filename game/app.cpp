@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "background.h"
 #include "board.h"
 #include "config.h"
 #include "editor.h"
 #include "game.h"
+#include "intro.h"
 #include "keyconfig.h"
 #include "level.h"
 #include "levelfile.h"
@@ -197,8 +199,10 @@ void paintscreen() {
         game.drawlogos();
         break;
     case SCREEN_KEYS:
+        drawsky();
         keyconfig.draw();
         game.drawlogos();
+        intro.drawfooter();
         break;
     default:
         break;

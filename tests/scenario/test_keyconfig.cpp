@@ -55,7 +55,7 @@ TEST(keyassignment, fourkeysreplacetheassignedkeysatonce) {
     scenario s;
     settexts();
     enterkeys(200, {KEY_A, KEY_D, KEY_W, KEY_S});
-    int screen = -1, countafterthree = -1, countafterfour = -1;
+    int screen = -1, screenafterfour = -1, countafterthree = -1, countafterfour = -1;
     keyset afterthree{}, afterfour{};
     hl::at(550, [&] {
         screen = screenstate;
@@ -65,6 +65,7 @@ TEST(keyassignment, fourkeysreplacetheassignedkeysatonce) {
     hl::at(650, [&] {
         countafterfour = keyconfig.count;
         afterfour = currentkeys();
+        screenafterfour = screenstate;
     });
     EXPECT_EQ(s.run(700), 0);
     EXPECT_EQ(screen, SCREEN_KEYS);
@@ -72,6 +73,7 @@ TEST(keyassignment, fourkeysreplacetheassignedkeysatonce) {
     EXPECT_EQ(afterthree, ARROWS) << "three keys change nothing yet";
     EXPECT_EQ(countafterfour, 4);
     EXPECT_EQ(afterfour, (keyset{KEY_A, KEY_D, KEY_W, KEY_S}));
+    EXPECT_EQ(screenafterfour, SCREEN_KEYS) << "S, now a movement key, must not also start a game";
 }
 
 // ---------------------------------------------------------------- which keys count
@@ -136,6 +138,54 @@ TEST(keyassignment, leavingbeforethefourthkeykeepstheoldkeysandthenextvisitstart
     EXPECT_EQ(afterleaving, ARROWS);
     EXPECT_EQ(countagain, 0);
 }
+
+TEST(keyassignment, aleftclickduringanentrystartsagamewiththeoldkeys) {
+    scenario s;
+    settexts();
+    enterkeys(200, {KEY_A, KEY_D, KEY_W});
+    hl::mousedown(600, 1, 400, 300);
+    hl::mouseup(620, 1, 400, 300);
+    int screen = -1;
+    keyset after{};
+    hl::at(700, [&] {
+        screen = screenstate;
+        after = currentkeys();
+    });
+    EXPECT_EQ(s.run(800), 0);
+    EXPECT_EQ(screen, SCREEN_PLAY);
+    EXPECT_EQ(after, ARROWS);
+}
+
+struct afterentrycase {
+    const char* label;
+    int code;
+};
+
+class afterentry : public ::testing::TestWithParam<afterentrycase> {};
+
+TEST_P(afterentry, akeystartsagamewiththenewkeys) {
+    const afterentrycase c = GetParam();
+    scenario s;
+    settexts();
+    enterkeys(200, {KEY_A, KEY_D, KEY_W, KEY_S});
+    hl::presskey(700, c.code);
+    int screen = -1;
+    keyset after{};
+    hl::at(800, [&] {
+        screen = screenstate;
+        after = currentkeys();
+    });
+    EXPECT_EQ(s.run(900), 0);
+    EXPECT_EQ(screen, SCREEN_PLAY);
+    EXPECT_EQ(after, (keyset{KEY_A, KEY_D, KEY_W, KEY_S}));
+}
+
+INSTANTIATE_TEST_SUITE_P(keyassignment, afterentry,
+                         ::testing::Values(afterentrycase{"newleft", KEY_A}, afterentrycase{"newdown", KEY_S},
+                                           afterentrycase{"enter", 13}, afterentrycase{"space", 32}),
+                         [](const ::testing::TestParamInfo<afterentrycase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 struct guardcase {
     const char* label;
