@@ -222,6 +222,9 @@ void paintoverlay() {}
 
 void screeninput() {
     switch (screenstate) {
+    case SCREEN_EDITOR:
+        editor.handleinput();
+        break;
     case SCREEN_PLAY:
         game.handleinput();
         break;
