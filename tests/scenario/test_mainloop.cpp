@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "background.h"
 #include "board.h"
 #include "config.h"
 #include "editor.h"
@@ -15,6 +16,7 @@
 #include "platform/gui.h"
 #include "resources.h"
 #include "scenario.h"
+#include "settings.h"
 #include "texts.h"
 
 namespace {
@@ -272,6 +274,9 @@ TEST_P(painttable, eachscreendrawsitspartsoftheplaypicture) {
     scenario run;
     ASSERT_TRUE(startonly());
     playoneblock();
+    // A dark sky, so that only the screens' own drawing lights a pixel.
+    makestars(0);
+    showmoon = 0;
     screenstate = GetParam().screen;
     const int from = plat::presentcount();
     while (plat::presentcount() < from + 3) mainpass();
