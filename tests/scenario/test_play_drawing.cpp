@@ -87,6 +87,7 @@ int piecerow() {
 // The level becomes the only level of the list and the working level, a new
 // game starts on it and the play screen is shown.
 void startplay(const tlevel& l) {
+    darksky();
     levels.assign(1, l);
     copylevel(editor.worklevel, levels[0]);
     game.newgame();
