@@ -26,6 +26,9 @@ std::string initbackend(int argc, char** argv, bool audio) {
     // The window shell places its window and follows its moves, which X11
     // allows and Wayland does not: prefer X11 (also through XWayland).
     gdk_set_allowed_backends("x11,*");
+    // Everything is drawn with Cairo: GDK's probe of OpenGL as the display
+    // opens would only delay the window (a GDK_GL the user set still wins).
+    g_setenv("GDK_GL", "disable", FALSE);
     if (!gtk_init_check(&argc, &argv)) return "cannot open display";
     backendready = true;
     setpresenter(gtkb::present);
