@@ -209,8 +209,12 @@ void paintscreen() {
         intro.drawfooter();
         break;
     case SCREEN_EDITOR:
+        // The board goes over the editor's own drawing.
+        editor.draw();
+        game.draw();
+        game.drawlogos();
+        break;
     case SCREEN_PLAY:
-        // On the editor screen the play picture goes over the editor's own drawing.
         game.draw();
         game.drawlogos();
         break;
@@ -286,7 +290,9 @@ void languagecommand(int tag) {
     language.apply();
 }
 
-void editorcommand(int) {}
+void editorcommand(int tag) {
+    editor.command(tag);
+}
 
 void windowresized() {
     scatterstars();
