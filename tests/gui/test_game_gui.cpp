@@ -33,36 +33,6 @@ const char* const gametitle = "Vaxo Brisko 1.0c by Halvek";
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// Where the image's opaque pixels stand in the picture, or (-1, -1).
-struct spot {
-    int x = -1, y = -1;
-};
-
-spot findimage(const plat::imageref& picture, const plat::imageref& image) {
-    const int pw = plat::imagewidth(picture), ph = plat::imageheight(picture);
-    const int iw = plat::imagewidth(image), ih = plat::imageheight(image);
-    const std::uint8_t* p = plat::imagepixels(picture);
-    const std::uint8_t* q = plat::imagepixels(image);
-    auto near = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
-    for (int y = 0; y + ih <= ph; ++y) {
-        for (int x = 0; x + iw <= pw; ++x) {
-            bool all = true;
-            int opaque = 0;
-            for (int j = 0; j < ih && all; ++j) {
-                for (int i = 0; i < iw && all; ++i) {
-                    const std::uint8_t* a = q + (static_cast<std::size_t>(j) * iw + i) * 4;
-                    if (a[3] != 255) continue;
-                    ++opaque;
-                    const std::uint8_t* b = p + (static_cast<std::size_t>(y + j) * pw + x + i) * 4;
-                    all = near(a[0], b[0]) && near(a[1], b[1]) && near(a[2], b[2]);
-                }
-            }
-            if (all && opaque > 0) return {x, y};
-        }
-    }
-    return {};
-}
-
 class gamegui : public ::testing::Test {
 protected:
     void SetUp() override {
