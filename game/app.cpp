@@ -6,6 +6,7 @@
 #include "config.h"
 #include "editor.h"
 #include "game.h"
+#include "keyconfig.h"
 #include "level.h"
 #include "levelfile.h"
 #include "menus.h"
@@ -81,10 +82,12 @@ void createscreens() {
     // One level of holes and the default high scores until a level file is read.
     levels.assign(1, tlevel{});
     resetscores();
+    keyconfig.start();
     editor.updatemenu();
     loadstartlevelfile();
     // Until a language is applied here, the status bar is laid out for empty texts.
     layouthud();
+    keyconfig.updatetexts();
     copylevel(editor.worklevel, levels[static_cast<std::size_t>(game.level)]);
 }
 
@@ -191,7 +194,10 @@ void paintscreen() {
         game.drawlogos();
         break;
     case SCREEN_HIGHSCORES:
+        game.drawlogos();
+        break;
     case SCREEN_KEYS:
+        keyconfig.draw();
         game.drawlogos();
         break;
     default:
@@ -205,6 +211,9 @@ void screeninput() {
     switch (screenstate) {
     case SCREEN_PLAY:
         game.handleinput();
+        break;
+    case SCREEN_KEYS:
+        keyconfig.handleinput();
         break;
     default:
         break;

@@ -17,6 +17,49 @@ public:
     // and items 9 to 12 disabled. Run after every change into or out of the
     // editor screen.
     int updatemenu();
+    // In walk mode, raises the cell under the cursor (a hole or block by one,
+    // up to a safe block), jumps from a teleporter to the target or ends walk
+    // mode on a wormhole.
+    int walkstep();
+    // The editor screen's input: keys, then the held button, then the
+    // pressed button, then the wheel, all for the same event.
+    int handleinput();
 };
 
 extern teditor editor;
+
+// ---------------------------------------------------------------- palette and level list
+// The overlay draws the palette and the level list in exactly the places
+// where the input takes presses on them, so both read the places from here.
+// Everything follows the canvas and the board's origin as they stand.
+
+constexpr int palettekinds = 6;    // kinds 1 to 6, kind 1 on the left; a cell of the board's size each
+constexpr int listtop = 50;        // y of the level list's first row
+constexpr int listrowpitch = 50;   // rows lie this far apart
+constexpr int listcurrentrow = 3;  // the row that shows the current level
+constexpr int miniaturecellw = 3;  // a level miniature's pixels per column
+constexpr int miniaturecellh = 2;  // and per row
+
+// Left and top edge of the palette: centred across the canvas, as far above
+// its bottom edge as the board's top lies below its top edge.
+int palettex();
+int palettey();
+// The kind (1 to 6) of the palette cell under the canvas point, or 0 off
+// the palette.
+int palettekindat(int x, int y);
+
+// Left edge of the level list's miniatures (the row labels stand right of
+// them).
+int listx();
+// Top of row r.
+int listrowy(int row);
+// The list index row r shows: the current level in row listcurrentrow, the
+// others before and after it taken cyclically.
+int listrowlevel(int row);
+// Rows drawn: levellistlength, but no more than there are levels; none when
+// levellistlength is 0 or below.
+int listrowsdrawn();
+// The row of the level list's press box under the canvas point, or -1. The
+// box is as wide as the working level's miniature and spans levellistlength
+// rows also when fewer are drawn; a row's box reaches down to the next row.
+int listrowat(int x, int y);

@@ -39,18 +39,6 @@ tlevel& work() {
     return editor.worklevel;
 }
 
-tlevel& listlevel() {
-    return levels[static_cast<std::size_t>(game.level)];
-}
-
-bool onboard(const tlevel& l, int x, int y) {
-    return x >= 0 && y >= 0 && x < l.width() && y < l.height();
-}
-
-int& cellat(tlevel& l, int x, int y) {
-    return l.cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-}
-
 int framerate() {
     return frametimer != nullptr ? frametimer->hertz : 60;
 }
@@ -62,7 +50,7 @@ void restorerecord(const int (&record)[4]) {
     tlevel& l = work();
     playerpos[0] = record[0];
     playerpos[1] = record[1];
-    if (onboard(l, record[0], record[1])) cellat(l, record[0], record[1]) = record[2];
+    if (l.onboard(record[0], record[1])) l.at(record[0], record[1]) = record[2];
     l.blocks = record[3];
 }
 
@@ -107,7 +95,7 @@ void randomwormhole() {
     int count = 0;
     for (int y = 0; y < l.height(); ++y) {
         for (int x = 0; x < l.width(); ++x) {
-            if (!isblock(cellat(l, x, y))) continue;
+            if (!isblock(l.at(x, y))) continue;
             if (count == r) {
                 game.wormhole[0] = x;
                 game.wormhole[1] = y;
@@ -120,7 +108,7 @@ void randomwormhole() {
 }
 
 void levelclock() {
-    if (listlevel().time <= 0) return;
+    if (currentlevel().time <= 0) return;
     tlevel& l = work();
     l.time = wrapsub(l.time, 1);
     if (l.time < 10) playsound(sndtime);
@@ -155,7 +143,7 @@ void undostep() {
 void copytoclipboard() {
     tlevel& clip = editor.clipboard;
     clip.copyfrom(work());
-    clip.time = listlevel().time;
+    clip.time = currentlevel().time;
     clip.start[0] = playerpos[0];
     clip.start[1] = playerpos[1];
 }
@@ -260,8 +248,8 @@ int tgame::nextlevel() {
         lapmsg = 0;
     }
     canundo = 0;
-    listlevel().countblocks();
-    copylevel(work(), listlevel());
+    currentlevel().countblocks();
+    copylevel(work(), currentlevel());
     if (optionon(OPT_PAUSEATSTART)) playstate = PLAY_PAUSED;
     return 0;
 }
@@ -270,8 +258,8 @@ int tgame::leavecell() {
     tlevel& l = work();
     const int x = playerpos[0];
     const int y = playerpos[1];
-    if (!onboard(l, x, y)) return 1;
-    int& cell = cellat(l, x, y);
+    if (!l.onboard(x, y)) return 1;
+    int& cell = l.at(x, y);
     const int record[4] = {x, y, cell, l.blocks};
     for (int i = 0; i < 4; ++i) {
         deathpoint[i] = record[i];
@@ -290,8 +278,8 @@ int tgame::entercell() {
     tlevel& l = work();
     const int x = playerpos[0];
     const int y = playerpos[1];
-    const bool on = onboard(l, x, y);
-    const int cell = on ? cellat(l, x, y) : CELL_HOLE;
+    const bool on = l.onboard(x, y);
+    const int cell = on ? l.at(x, y) : CELL_HOLE;
     if ((wormholetime > 0 && x == wormhole[0] && y == wormhole[1]) || (on && cell == CELL_WORMHOLE)) {
         startwormhole();
         return 0;
@@ -308,7 +296,7 @@ int tgame::entercell() {
     }
     if (cell == CELL_TELEPORTER) {
         // Every teleporter passed is used up, so a chain of them ends.
-        cellat(l, x, y) = CELL_HOLE;
+        l.at(x, y) = CELL_HOLE;
         playsound(sndteleport);
         playerpos[0] = l.target[0];
         playerpos[1] = l.target[1];
@@ -337,12 +325,12 @@ int tgame::die() {
         lives = 0;
         return 0;
     }
-    const bool timeout = work().time == 0 && listlevel().time != 0;
+    const bool timeout = work().time == 0 && currentlevel().time != 0;
     if (optionon(OPT_DEATHPOINT) && !timeout) {
         // Score, time and every other cell stay as they are.
         restorerecord(deathpoint);
     } else {
-        copylevel(work(), listlevel());
+        copylevel(work(), currentlevel());
         canundo = 0;
     }
     return 0;
@@ -364,7 +352,7 @@ int tgame::solveddone() {
 }
 
 int tgame::gameover() {
-    copylevel(work(), listlevel());
+    copylevel(work(), currentlevel());
     playstate = PLAY_PLAYING;
     screenstate = SCREEN_HIGHSCORES;
     highscorescreen.submit(score);
@@ -397,8 +385,8 @@ int tgame::stepanimation() {
         }
         if (sweepdone == 0) {
             // The board is cleared one cell per frame from the bottom-right corner.
-            if (onboard(l, sweepx, sweepy)) {
-                int& cell = cellat(l, sweepx, sweepy);
+            if (l.onboard(sweepx, sweepy)) {
+                int& cell = l.at(sweepx, sweepy);
                 if (isblock(cell)) {
                     score = wrapadd(score, wrapmul(scoreperblock, cell));
                     shownscore = wrapadd(shownscore, wrapmul(scoreperblock, cell));

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "app.h"
+#include "background.h"
 #include "board.h"
 #include "editor.h"
 #include "game.h"
 #include "level.h"
-#include "levelname.h"
 #include "pixels.h"
 #include "platform/draw.h"
 #include "resources.h"
@@ -79,7 +79,7 @@ int tgame::draw() {
     // The board, row by row.
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const int k = pieceindex(work.cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]);
+            const int k = pieceindex(work.at(x, y));
             if (k >= 0)
                 plat::drawimage(pieceimages[static_cast<std::size_t>(k)],
                                 static_cast<float>(cellcorner(originx, x, cellwidth)),

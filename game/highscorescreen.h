@@ -20,6 +20,21 @@ public:
     int show();
     // Offers a finished game's score to the table; a place starts the name entry.
     int submit(int score);
+    // One input event: the name entry while it runs, else the title screen's
+    // keys and clicks.
+    int handleinput();
+    // One paint: the level name, the heading, the table, the last score and,
+    // during an entry, the blinking cursor. Without an entry the title
+    // screen returns after 30 seconds of paints.
+    int draw();
+
+private:
+    int entrygeneration = 0;  // scoretablegeneration when the entry began
+
+    // An entry whose table has been replaced since (a level, configuration
+    // or KEB file read, the table reset) ends unsaved: its name must not
+    // land in another list's table.
+    void dropstaleentry();
 };
 
 // The score of the last finished game, shown under the table.

@@ -2,6 +2,7 @@
 
 #include "board.h"
 #include "encoding.h"
+#include "game.h"
 #include "menus.h"
 
 #include <platform/files.h>
@@ -161,6 +162,11 @@ int tlevel::read(plat::stream& s)
     }
     centreboard();
     return 1;
+}
+
+tlevel& currentlevel()
+{
+    return levels[static_cast<std::size_t>(game.level)];
 }
 
 void copylevel(tlevel& dest, const tlevel& src)

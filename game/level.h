@@ -3,6 +3,7 @@
 // every teleporter leads to; and its compact binary record.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +44,11 @@ public:
 
     int width() const { return static_cast<int>(cells.size()); }
     int height() const { return cells.empty() ? 0 : static_cast<int>(cells[0].size()); }
+    // Start, target, cursor and pointer cells may lie off the board: test
+    // with onboard before at.
+    bool onboard(int x, int y) const { return x >= 0 && y >= 0 && x < width() && y < height(); }
+    int& at(int x, int y) { return cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]; }
+    int at(int x, int y) const { return cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]; }
 
     void copyfrom(const tlevel& src);
     void clear();
@@ -59,6 +65,9 @@ public:
 extern std::vector<tlevel> levels;
 // The player's cell x, y (on the editor screen: the cursor).
 extern int playerpos[2];
+
+// levels[game.level]: the list level the working level is a copy of.
+tlevel& currentlevel();
 
 // dest becomes a copy of src and the player stands on its start cell.
 void copylevel(tlevel& dest, const tlevel& src);

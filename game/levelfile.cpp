@@ -18,6 +18,7 @@ std::array<std::string, scorecount> defaultnames = {
 };
 std::string levelpath = "levels\\Default.lvl";
 std::string kebpath = "levels\\";
+int scoretablegeneration = 0;
 
 namespace {
 
@@ -59,10 +60,31 @@ int parselevelfile(plat::stream& s, std::uint8_t (&block)[scoreblocksize], std::
     return 1;
 }
 
+bool samelevel(const tlevel& a, const tlevel& b)
+{
+    return a.cells == b.cells && a.time == b.time && a.start[0] == b.start[0] && a.start[1] == b.start[1] &&
+           a.target[0] == b.target[0] && a.target[1] == b.target[1];
+}
+
+// The bytes of the file at levelpath, when it is a level file that holds the
+// levels in memory; the count of blocks is not compared, as it changes in
+// memory whenever a level is counted anew.
+bool readlistfile(std::vector<std::uint8_t>& bytes)
+{
+    if (plat::filetype(levelpath) != 1) return false;
+    if (!plat::readwholefile(levelpath, bytes, maxlevelfilesize)) return false;
+    plat::memstream check(bytes);
+    std::uint8_t block[scoreblocksize];
+    std::vector<tlevel> parsed;
+    if (!parselevelfile(check, block, parsed)) return false;
+    return std::equal(parsed.begin(), parsed.end(), levels.begin(), levels.end(), samelevel);
+}
+
 }  // namespace
 
 void resetscores()
 {
+    ++scoretablegeneration;
     for (int i = 0; i < scorecount; ++i) {
         highscores[i].score = (10 - i) * 100 + 500;
         highscores[i].name = defaultnames[draw(10.0)];
@@ -105,6 +127,7 @@ void writescores(plat::stream& s)
 
 void readscores(plat::stream& s)
 {
+    ++scoretablegeneration;
     for (auto& entry : highscores) {
         entry.name = s.readstring(scorenamelength);
         entry.score = s.readint();
@@ -152,25 +175,23 @@ int readlevelfile(plat::stream& s)
     return 1;
 }
 
+int levelfileholdslist()
+{
+    std::vector<std::uint8_t> bytes;
+    return readlistfile(bytes) ? 1 : 0;
+}
+
 int savescores()
 {
-    if (plat::filetype(levelpath) != 1) return 0;
     std::vector<std::uint8_t> bytes;
-    if (!plat::readwholefile(levelpath, bytes, maxlevelfilesize)) return 0;
-    {
-        // Only a level file gets a table written into it.
-        plat::memstream check(bytes);
-        std::uint8_t block[scoreblocksize];
-        std::vector<tlevel> parsed;
-        if (!parselevelfile(check, block, parsed)) return 0;
-    }
+    if (!readlistfile(bytes)) return 0;
 
     plat::memstream table;
     writescores(table);
     std::copy(table.bytes().begin(), table.bytes().end(), bytes.begin() + 1);
 
     plat::atomicfile file(levelpath);
-    if (!file.out()) return 0;
+    if (!file.out()) return -1;
     file.out()->write(bytes.data(), bytes.size());
-    return file.commit() ? 1 : 0;
+    return file.commit() ? 1 : -1;
 }

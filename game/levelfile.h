@@ -65,8 +65,18 @@ int writelevelfile(plat::stream& s);
 // the new list and puts the player on that level's start. The file is read
 // completely and checked first: a damaged one changes nothing and gives 0.
 int readlevelfile(plat::stream& s);
+// 1 when the file at levelpath is a level file holding the levels in memory:
+// their count, and each one's size, cells, start, target and time. Only such
+// a file is the home of the table in memory: after a KEB import, for one,
+// levelpath may name an unrelated file.
+int levelfileholdslist();
 // Rewrites the high-score block (bytes 1 to 200) of the file at levelpath,
-// when that file is a level file; the rest stays as it was. The file is
-// replaced in one step, so a failure leaves the old one whole. Gives 1 when
-// the file now holds the table.
+// when levelfileholdslist; the rest stays as it was. The file is replaced in
+// one step, so a failure leaves the old one whole. Gives 1 when the file now
+// holds the table, 0 when it is not the table's file (nothing written), -1
+// when writing it failed.
 int savescores();
+
+// Counts every replacement of the whole table (resetscores, readscores), so
+// that work on one entry can tell that its table is gone.
+extern int scoretablegeneration;

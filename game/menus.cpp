@@ -6,6 +6,7 @@
 #include "editor.h"
 #include "game.h"
 #include "highscorescreen.h"
+#include "keyconfig.h"
 #include "level.h"
 #include "levelfile.h"
 #include "platform/core.h"
@@ -115,22 +116,19 @@ int confirmendgame() {
 
 namespace {
 
-// The commands that end a running game ask first. The KEB import, the editor
-// and the key assignment join them once they do something.
+// The commands that end a running game ask first. The KEB import and the
+// editor join them once they do something.
 bool guarded(int tag) {
     switch (tag) {
     case CMD_NEWGAME:
     case CMD_RESTARTLEVEL:
     case CMD_LOADLEVELS:
     case CMD_HIGHSCORES:
+    case CMD_KEYS:
         return true;
     default:
         return false;
     }
-}
-
-tlevel& currentlevel() {
-    return levels[static_cast<std::size_t>(game.level)];
 }
 
 }  // namespace
@@ -157,6 +155,9 @@ void runcommand(int tag) {
         // The menu bar has flipped the item's check mark; until the editor
         // screen exists the mark goes back to the screen as it is.
         editor.updatemenu();
+        break;
+    case CMD_KEYS:
+        commandkeys();
         break;
     case CMD_STATISTICS:
         commandstatistics();
@@ -229,6 +230,14 @@ void commandrestartlevel() {
 void commandhighscores() {
     highscorescreen.show();
     screenstate = SCREEN_HIGHSCORES;
+    editor.updatemenu();
+}
+
+// Every visit starts a fresh entry: keys typed on an earlier visit that was
+// left early are forgotten.
+void commandkeys() {
+    screenstate = SCREEN_KEYS;
+    keyconfig.start();
     editor.updatemenu();
 }
 

@@ -68,6 +68,7 @@ void commandrestartlevel();
 void commandloadlevels();
 void commandsavelevels();
 void commandhighscores();
+void commandkeys();
 void commandstatistics();
 // The text of the statistics box for the working level.
 std::string statisticstext();

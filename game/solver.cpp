@@ -268,12 +268,8 @@ private:
     std::vector<unsigned char> scratch;
     std::deque<std::pair<int, int>> queue;
 
-    static int& cell(tlevel& l, int x, int y) {
-        return l.cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-    }
-    static int cell(const tlevel& l, int x, int y) {
-        return l.cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-    }
+    static int& cell(tlevel& l, int x, int y) { return l.at(x, y); }
+    static int cell(const tlevel& l, int x, int y) { return l.at(x, y); }
     bool onboard(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
     std::size_t index(int x, int y) const {
         return static_cast<std::size_t>(x) * static_cast<std::size_t>(h) + static_cast<std::size_t>(y);

@@ -761,7 +761,7 @@ TEST(startup, readsthestartlevelfile) {
     EXPECT_EQ(y, 1);
 }
 
-// The KEB files, the editor screen and the key assignment come with their
+// The KEB files and the editor screen come with their
 // own screens and formats; until then their commands change nothing.
 TEST(unbuiltcommands, changenothingyet) {
     scenario game_;
@@ -774,7 +774,6 @@ TEST(unbuiltcommands, changenothingyet) {
     hl::presskey(400, 118);                    // F7
     hl::presskey(450, 117);                    // F6
     hl::presskey(500, 115);                    // F4
-    hl::presskey(550, 'K', plat::MOD_CTRL);  // Ctrl+K
     hl::at(650, [&] {
         same = editor.worklevel.cells[0][0] == CELL_HOLE && levels[0].cells[0][0] == 1;
         screen = screenstate;

@@ -513,6 +513,42 @@ TEST(savescores, leavesotherfilesalone)
     }
 }
 
+// After a KEB import the path may name a level file of other levels: only a
+// file that holds the list in memory, whatever its counts of blocks, gets the
+// table.
+TEST(savescores, onlythefilethatholdsthelistinmemory)
+{
+    scratchfile f;
+    filllevels();
+    const bytes file = levelfile();
+    f.put(file);
+    levelpath = f.name;
+    struct change {
+        const char* what;
+        void (*apply)();
+        int holds;
+    };
+    const change changes[] = {
+        {"blocks counted anew", [] { levels[1].blocks = 77; }, 1},
+        {"a level more", [] { levels.push_back(levels[0]); }, 0},
+        {"a level fewer", [] { levels.pop_back(); }, 0},
+        {"a cell", [] { levels[1].cells[0][0] = 4; }, 0},
+        {"the size", [] { levels[2].cells.push_back(levels[2].cells[0]); }, 0},
+        {"the start", [] { levels[0].start[1] = 1; }, 0},
+        {"the target", [] { levels[1].target[0] = 0; }, 0},
+        {"the time", [] { levels[2].time = 5; }, 0},
+    };
+    for (const auto& c : changes) {
+        filllevels();
+        c.apply();
+        EXPECT_EQ(levelfileholdslist(), c.holds) << c.what;
+        EXPECT_EQ(savescores(), c.holds) << c.what;
+        if (c.holds == 0) {
+            EXPECT_EQ(f.get(), file) << c.what;
+        }
+    }
+}
+
 TEST(savescores, nothingwhenthereisnofile)
 {
     levelpath = "no such folder\\no such file.lvl";
