@@ -11,23 +11,26 @@
 #   cd build-san && xvfb-run -a -s "-screen 0 1280x1024x24" ctest -j3 --timeout 300
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-scripts/build.sh
 
 # The normal suite, then the sanitizer tree's, under one X server: the one
-# already there, or one started here.
+# already there, or one xvfb-run starts for this script called with --suites.
 suites() {
-  set -euo pipefail
   (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
   cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVB_SANITIZE=ON -DVB_BENCH=OFF >/dev/null
   cmake --build build-san -j"$(nproc)"
   (cd build-san && ctest --output-on-failure -j"$(nproc)" --timeout 300)
 }
+if [ "${1:-}" = --suites ]; then
+  suites
+  exit 0
+fi
+
+scripts/install-deps.sh
+scripts/build.sh
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   suites
 else
-  export -f suites
-  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c suites
+  xvfb-run -a -s "-screen 0 1280x1024x24" scripts/test.sh --suites
 fi
 if [ -x scripts/fuzz.sh ]; then
   scripts/fuzz.sh
