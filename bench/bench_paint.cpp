@@ -1,8 +1,14 @@
 // Time of one paint of each screen at 800 x 600, through the game's own start-up.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+#include <vector>
+
 #include "app.h"
 #include "benchgame.h"
+#include "editor.h"
+#include "game.h"
+#include "level.h"
 
 namespace {
 
@@ -19,3 +25,38 @@ void paintscreenstate(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(paintscreenstate)->DenseRange(SCREEN_TITLE, SCREEN_KEYS)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// The editor screen with a board of n x n blocks of every kind in turn.
+void painteditor(benchmark::State& state) {
+    if (!gamestarted()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    const int n = static_cast<int>(state.range(0));
+    tlevel full;
+    full.cells.assign(static_cast<std::size_t>(n), std::vector<int>(static_cast<std::size_t>(n), CELL_HOLE));
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y) full.at(x, y) = kindcode((x + y) % palettekinds + 1);
+    const std::vector<tlevel> before = levels;
+    levels.assign(1, full);
+    game.level = 0;
+    copylevel(editor.worklevel, levels[0]);
+    screenstate = SCREEN_EDITOR;
+    for (auto _ : state) paintframe();
+    screenstate = SCREEN_TITLE;
+    levels = before;
+    copylevel(editor.worklevel, levels[0]);
+}
+
+}  // namespace
+
+// Targets, median at 800 x 600: a full 12 x 12 board under 0.5 ms, a full
+// 256 x 256 board under 1 ms.
+BENCHMARK(painteditor)
+    ->Arg(12)
+    ->Arg(maxlevelside)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);

@@ -2,19 +2,23 @@
 
 #include <cstdio>
 
+#include "background.h"
 #include "board.h"
 #include "config.h"
 #include "editor.h"
 #include "game.h"
 #include "keyconfig.h"
+#include "language.h"
 #include "level.h"
 #include "levelfile.h"
 #include "menus.h"
 #include "platform/core.h"
 #include "platform/draw.h"
+#include "platform/files.h"
 #include "platform/gui.h"
 #include "resources.h"
 #include "sounds.h"
+#include "textutil.h"
 
 int screenstate = SCREEN_TITLE;
 tappwindow mainwindow;
@@ -74,6 +78,7 @@ void loadresources() {
     // The arrow keys until the configuration file names others.
     const int arrows[4] = {37, 39, 38, 40};
     for (int i = 0; i < 4; ++i) keys[i] = arrows[i];
+    makestars(400);
 }
 
 // The screen objects, the start files (level, configuration), the language,
@@ -83,11 +88,12 @@ void createscreens() {
     levels.assign(1, tlevel{});
     resetscores();
     keyconfig.start();
+    // The language items go under "&Language", the menu bar's last top menu,
+    // which the menu table leaves current.
+    language.create();
     editor.updatemenu();
     loadstartlevelfile();
-    // Until a language is applied here, the status bar is laid out for empty texts.
-    layouthud();
-    keyconfig.updatetexts();
+    language.apply();
     copylevel(editor.worklevel, levels[static_cast<std::size_t>(game.level)]);
 }
 
@@ -132,6 +138,10 @@ void windowstep() {
 }
 
 }  // namespace
+
+std::string programfile(const std::string& extension) {
+    return filebasename(plat::gamepath(plat::programospath()), 0) + extension;
+}
 
 int gamemain(int argc, char** argv) {
     if (startgame(argc, argv) != 0) return 1;
@@ -209,6 +219,9 @@ void paintoverlay() {}
 
 void screeninput() {
     switch (screenstate) {
+    case SCREEN_EDITOR:
+        editor.handleinput();
+        break;
     case SCREEN_PLAY:
         game.handleinput();
         break;
@@ -241,7 +254,11 @@ void dispatchcommand(int tag) {
     runcommand(tag);
 }
 
-void languagecommand(int) {}
+void languagecommand(int tag) {
+    if (tag < CMD_FIRSTLANGUAGE) return;
+    language.selected = tag - CMD_FIRSTLANGUAGE;
+    language.apply();
+}
 
 void editorcommand(int) {}
 

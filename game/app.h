@@ -36,6 +36,10 @@ extern tratetimer* secondtimer;  // the 1 Hz game clock (frametimer is the toolk
 // The application title: the window's title and the caption of every box.
 extern const std::string gametitle;
 
+// The file named after the program: its base name followed by the extension
+// (".lng", ".ini", ".cfg"), in the working directory.
+std::string programfile(const std::string& extension);
+
 // The program: start-up, main loop, exit. Returns the exit code (1 when the
 // platform cannot start, e.g. without a display; 0 otherwise).
 int gamemain(int argc, char** argv);

@@ -17,6 +17,9 @@ public:
     // and items 9 to 12 disabled. Run after every change into or out of the
     // editor screen.
     int updatemenu();
+    // The current list level becomes a copy of the working level (the board
+    // is re-centred). It marks nothing: a change also sets modified.
+    void storeback();
     // In walk mode, raises the cell under the cursor (a hole or block by one,
     // up to a safe block), jumps from a teleporter to the target or ends walk
     // mode on a wormhole.
@@ -27,6 +30,10 @@ public:
 };
 
 extern teditor editor;
+
+// The cell code the editor writes for a palette kind: 1 to 4 for kinds 1 to
+// 4, the teleporter for 5, the wormhole for 6, a hole for anything else.
+int kindcode(int kind);
 
 // ---------------------------------------------------------------- palette and level list
 // The overlay draws the palette and the level list in exactly the places

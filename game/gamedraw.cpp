@@ -1,7 +1,9 @@
 // The picture of a game in progress: board, markers, the player piece in the
 // animations of the play states, the status bar and the lap message; and the
 // two small logos. Drawing a frame also advances the play state's animation.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstddef>
 #include <string>
 
@@ -24,6 +26,37 @@ constexpr double pi = 3.14159265358979323846;
 // The canvas coordinate of cell i's edge on one axis. A start or target read
 // from a file may lie anywhere, so the sum wraps like 32-bit arithmetic.
 int cellcorner(int origin, int i, int pitch) { return wrapadd(origin, wrapmul(i, pitch)); }
+
+// a div b rounded toward minus infinity (b > 0).
+std::int64_t floordiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The cells i of n along one axis, [first, last), whose images can meet the
+// canvas of the given size: cell i's image covers origin + i * pitch and the
+// extent - 1 pixels after it. Cells outside draw nothing, so a large board
+// costs only what shows.
+void visiblecells(int origin, int pitch, int n, int size, int extent, int& first, int& last) {
+    first = 0;
+    last = n;
+    if (pitch <= 0) return;
+    const std::int64_t o = origin;
+    // The first i with o + i * pitch + extent > 0, and the first with o + i * pitch >= size.
+    const std::int64_t lo = floordiv(-o - extent, pitch) + 1;
+    const std::int64_t hi = floordiv(static_cast<std::int64_t>(size) - 1 - o, pitch) + 1;
+    first = static_cast<int>(std::clamp<std::int64_t>(lo, 0, n));
+    last = static_cast<int>(std::clamp<std::int64_t>(hi, first, n));
+}
+
+int maxpiecewidth() {
+    int m = 0;
+    for (const auto& img : pieceimages) m = std::max(m, plat::imagewidth(img));
+    return m;
+}
+
+int maxpieceheight() {
+    int m = 0;
+    for (const auto& img : pieceimages) m = std::max(m, plat::imageheight(img));
+    return m;
+}
 
 // The line all status-bar items stand on.
 int barline() { return maincanvas.height - hudheight + 10; }
@@ -76,9 +109,13 @@ int tgame::draw() {
 
     drawlevelname();
 
-    // The board, row by row.
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+    // The board, row by row: only the cells whose images can meet the canvas
+    // (a pixel more, for the smoothing of the images).
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    visiblecells(originx, cellwidth, w, maincanvas.width, maxpiecewidth() + 1, x0, x1);
+    visiblecells(originy, cellheight, h, maincanvas.height, maxpieceheight() + 1, y0, y1);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
             const int k = pieceindex(work.at(x, y));
             if (k >= 0)
                 plat::drawimage(pieceimages[static_cast<std::size_t>(k)],

@@ -28,9 +28,11 @@ inline int isblock(int code) { return code >= 1 && code <= 3 ? 1 : 0; }
 // -1 for a code without a piece, the hole included.
 int pieceindex(int code);
 
-// Records larger than this many cells are refused when read: no level the
-// editor makes comes near it, and it bounds what a damaged file can allocate.
-constexpr std::int64_t maxlevelcells = 256 * 256;
+// The editor grows a level to at most this many columns and rows, and a
+// record of more cells than such a square is refused when read: so whatever
+// the editor saves reads back, and a damaged file cannot allocate more.
+constexpr int maxlevelside = 256;
+constexpr std::int64_t maxlevelcells = static_cast<std::int64_t>(maxlevelside) * maxlevelside;
 
 class tlevel {
 public:

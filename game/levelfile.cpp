@@ -25,13 +25,6 @@ namespace {
 // The shortest level record: eight one-byte varints and one byte of cells.
 constexpr std::int64_t minrecordsize = 9;
 
-// What one level takes in memory, roughly: the level, its column array and
-// each column with its allocation.
-std::int64_t levelmemory(std::int64_t w, std::int64_t h)
-{
-    return static_cast<std::int64_t>(sizeof(tlevel)) + 16 + w * 64 + w * h * 4;
-}
-
 int draw(double range)
 {
     return static_cast<int>(plat::rnd(0.0, range));
@@ -47,7 +40,7 @@ int parselevelfile(plat::stream& s, std::uint8_t (&block)[scoreblocksize], std::
     std::fill(std::begin(block), std::end(block), 0);
     s.read(block, scoreblocksize);
     const int n = readvarint(s);
-    if (n < 1 || n > s.remaining() / minrecordsize || n > maxlevellistmemory / levelmemory(1, 1)) return 0;
+    if (n > s.remaining() / minrecordsize || !levellistfits(n, 0)) return 0;
     out.clear();
     out.reserve(static_cast<std::size_t>(n));
     std::int64_t memory = 0;
@@ -55,7 +48,7 @@ int parselevelfile(plat::stream& s, std::uint8_t (&block)[scoreblocksize], std::
         out.emplace_back();
         if (!out.back().read(s)) return 0;
         memory += levelmemory(out.back().width(), out.back().height());
-        if (memory > maxlevellistmemory) return 0;
+        if (!levellistfits(n, memory)) return 0;
     }
     return 1;
 }
@@ -81,6 +74,26 @@ bool readlistfile(std::vector<std::uint8_t>& bytes)
 }
 
 }  // namespace
+
+// Roughly: the level, its column array and each column with its allocation.
+std::int64_t levelmemory(std::int64_t w, std::int64_t h)
+{
+    return static_cast<std::int64_t>(sizeof(tlevel)) + 16 + w * 64 + w * h * 4;
+}
+
+std::int64_t levellistmemory(const std::vector<tlevel>& list)
+{
+    std::int64_t memory = 0;
+    for (const tlevel& level : list) memory += levelmemory(level.width(), level.height());
+    return memory;
+}
+
+// Every level takes at least the memory of a 1 x 1 level, which bounds the
+// count before a single level is read.
+int levellistfits(std::int64_t count, std::int64_t memory)
+{
+    return count >= 1 && count <= maxlevellistmemory / levelmemory(1, 1) && memory <= maxlevellistmemory ? 1 : 0;
+}
 
 void resetscores()
 {

@@ -8,10 +8,12 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace plat {
 class stream;
 }
+class tlevel;
 
 // One entry of the high-score table.
 class tscorelist {
@@ -40,6 +42,15 @@ constexpr std::int64_t maxlevellistmemory = 256LL * 1024 * 1024;
 // A level file larger than this is not taken for one: no list within the
 // memory bound above needs nearly as many bytes.
 constexpr std::int64_t maxlevelfilesize = 64LL * 1024 * 1024;
+
+// What a level of w x h takes in memory as the reader counts it against
+// maxlevellistmemory.
+std::int64_t levelmemory(std::int64_t w, std::int64_t h);
+// The memory the reader would count for the whole list.
+std::int64_t levellistmemory(const std::vector<tlevel>& list);
+// 1 when the reader takes a list of count levels that take memory: what the
+// editor lets the list grow to, so that a saved list reads back.
+int levellistfits(std::int64_t count, std::int64_t memory);
 
 extern std::array<tscorelist, scorecount> highscores;  // index 0 the best
 extern std::array<std::string, scorecount> defaultnames;

@@ -116,14 +116,15 @@ int confirmendgame() {
 
 namespace {
 
-// The commands that end a running game ask first. The KEB import and the
-// editor join them once they do something.
+// The commands that end a running game ask first. The KEB import joins them
+// once it does something.
 bool guarded(int tag) {
     switch (tag) {
     case CMD_NEWGAME:
     case CMD_RESTARTLEVEL:
     case CMD_LOADLEVELS:
     case CMD_HIGHSCORES:
+    case CMD_EDITOR:
     case CMD_KEYS:
         return true;
     default:
@@ -134,7 +135,12 @@ bool guarded(int tag) {
 }  // namespace
 
 void runcommand(int tag) {
-    if (guarded(tag) && !confirmendgame()) return;
+    if (guarded(tag) && !confirmendgame()) {
+        // The menu bar flipped the editor item's mark already; the game goes
+        // on, so the mark goes back to the screen.
+        if (tag == CMD_EDITOR) editor.updatemenu();
+        return;
+    }
     switch (tag) {
     case CMD_NEWGAME:
         commandnewgame();
@@ -152,9 +158,7 @@ void runcommand(int tag) {
         commandhighscores();
         break;
     case CMD_EDITOR:
-        // The menu bar has flipped the item's check mark; until the editor
-        // screen exists the mark goes back to the screen as it is.
-        editor.updatemenu();
+        commandeditor();
         break;
     case CMD_KEYS:
         commandkeys();
@@ -224,6 +228,25 @@ void commandrestartlevel() {
         break;
     default:
         break;
+    }
+}
+
+// Leaving the editor plays the edited level, stored back into the list;
+// entering it edits the level being played, or the first from elsewhere. The
+// menu bar has flipped the item's check mark: updatemenu sets it to match.
+void commandeditor() {
+    const int level = game.level;
+    const bool leaving = screenstate == SCREEN_EDITOR;
+    game.newgame();
+    if (leaving || screenstate == SCREEN_PLAY) game.level = level;
+    screenstate = leaving ? SCREEN_PLAY : SCREEN_EDITOR;
+    editor.updatemenu();
+    if (leaving) {
+        editor.worklevel.countblocks();
+        copylevel(currentlevel(), editor.worklevel);
+    } else {
+        currentlevel().countblocks();
+        copylevel(editor.worklevel, currentlevel());
     }
 }
 

@@ -67,6 +67,7 @@ void commandnewgame();
 void commandrestartlevel();
 void commandloadlevels();
 void commandsavelevels();
+void commandeditor();
 void commandhighscores();
 void commandkeys();
 void commandstatistics();

@@ -1,6 +1,8 @@
 #include "textutil.h"
 
+#include <charconv>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -44,6 +46,19 @@ std::size_t extensiondot(const std::string& path, int alldots) {
 bool isdrive(const std::string& path) {
     return path.size() == 2 && path[1] == ':' &&
            ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+bool isblank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool isdecimal(char c) { return c >= '0' && c <= '9'; }
+
+// The value of a digit in the base, or -1 when it is none.
+int digitvalue(char c, int base) {
+    int v = -1;
+    if (c >= '0' && c <= '9') v = c - '0';
+    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+    return v < base ? v : -1;
 }
 
 bool isdirectory(const std::string& path) {
@@ -176,6 +191,76 @@ int wrapmod(int value, int modulus) {
 }
 
 int xorint(int a, int b) { return a ^ b; }
+
+int texttoint(const std::string& text) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && isblank(text[i])) ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    int base = 10;
+    if (i < n && text[i] == '$') {
+        base = 16;
+        ++i;
+    } else if (i < n && text[i] == '%') {
+        base = 2;
+        ++i;
+    }
+    std::uint32_t value = 0;
+    for (int d; i < n && (d = digitvalue(text[i], base)) >= 0; ++i)
+        value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(d);
+    if (negative) value = 0u - value;
+    return static_cast<int>(value);
+}
+
+float texttofloat(const std::string& text) {
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n && isblank(text[i])) ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const std::size_t start = i;
+    // The decimal exponent of the first significant digit, counted so that
+    // an out-of-range result can be told apart as overflow or underflow.
+    long magnitude = 0;
+    bool digits = false, significant = false;
+    for (; i < n && isdecimal(text[i]); ++i) {
+        digits = true;
+        if (text[i] != '0') significant = true;
+        if (significant && magnitude < 100000) ++magnitude;
+    }
+    if (i < n && text[i] == '.') {
+        ++i;
+        for (; i < n && isdecimal(text[i]); ++i) {
+            digits = true;
+            if (!significant && text[i] == '0' && magnitude > -100000) --magnitude;
+            if (text[i] != '0') significant = true;
+        }
+    }
+    if (!digits) return 0.0f;
+    std::size_t end = i;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        bool expnegative = false;
+        if (j < n && (text[j] == '+' || text[j] == '-')) expnegative = text[j++] == '-';
+        long exponent = 0;
+        std::size_t expstart = j;
+        for (; j < n && isdecimal(text[j]); ++j)
+            if (exponent < 100000000) exponent = exponent * 10 + (text[j] - '0');
+        if (j > expstart) {  // "1e" and "1e+" stop before the "e"
+            end = j;
+            magnitude += expnegative ? -exponent : exponent;
+        }
+    }
+    double value = 0.0;
+    const char* first = text.data() + start;
+    const auto [ptr, error] = std::from_chars(first, text.data() + end, value, std::chars_format::general);
+    if (error == std::errc::result_out_of_range) value = magnitude > 0 ? std::numeric_limits<double>::max() : 0.0;
+    const double largest = std::numeric_limits<float>::max();
+    if (value > largest) value = largest;
+    const float result = static_cast<float>(value);
+    return negative ? -result : result;
+}
 
 std::string readdataline(plat::stream& s, int comment) {
     while (!s.eof()) {

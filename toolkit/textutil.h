@@ -35,6 +35,20 @@ std::string nearestexistingpath(const std::string& path);
 float clampfloat(float value, float low, float high);
 int wrapmod(int value, int modulus);
 int xorint(int a, int b);
+// The integer at the start of a text, read the same way wherever a file of
+// the user's holds numbers: blanks (space, tab, line breaks) skipped, one
+// optional "+" or "-", then "$" and hexadecimal digits, "%" and binary
+// digits, or decimal digits, up to the first character that does not fit.
+// No digits give 0; the value wraps at 32 bits ("$FFFFFFFF" is -1).
+int texttoint(const std::string& text);
+// The decimal number at the start of a text: blanks, an optional sign,
+// digits with an optional decimal point (at least one digit), an optional
+// exponent ("e" or "E", optional sign, digits), up to the first character
+// that does not fit; no number gives 0. Always "." as the decimal point,
+// whatever the C locale says. A value beyond the float range gives the
+// largest float of its sign; one too small for it gives 0. Never a NaN or
+// an infinity.
+float texttofloat(const std::string& text);
 // Sums, differences and products of ints that wrap at 32 bits like the
 // processor's instead of overflowing.
 inline int wrapadd(int a, int b) {

@@ -70,6 +70,8 @@ const std::vector<row> expectedmenu = {
     {1, 24, "&Fenstergr\xF6\xDF" "e auf 640x480 setzen", false, 122, 0},
     {1, 25, "&Fenstergr\xF6\xDF" "e auf 800x600 setzen", false, 123, 0},
     {0, 0, "&Language", false, 0, 0},
+    {1, 256, "Deutsch", true, 0, 0},
+    {1, 257, "English", false, 0, 0},
 };
 
 std::vector<std::uint8_t> filebytes(const std::string& path) {

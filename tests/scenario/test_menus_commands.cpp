@@ -761,8 +761,8 @@ TEST(startup, readsthestartlevelfile) {
     EXPECT_EQ(y, 1);
 }
 
-// The KEB files and the editor screen come with their
-// own screens and formats; until then their commands change nothing.
+// The KEB files come with their own format; until then their commands
+// change nothing.
 TEST(unbuiltcommands, changenothingyet) {
     scenario game_;
     bool same = false;
@@ -773,7 +773,6 @@ TEST(unbuiltcommands, changenothingyet) {
     hl::presskey(300, RIGHT);
     hl::presskey(400, 118);                    // F7
     hl::presskey(450, 117);                    // F6
-    hl::presskey(500, 115);                    // F4
     hl::at(650, [&] {
         same = editor.worklevel.cells[0][0] == CELL_HOLE && levels[0].cells[0][0] == 1;
         screen = screenstate;

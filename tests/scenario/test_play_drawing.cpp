@@ -396,7 +396,7 @@ TEST(playdrawing, alongertimelabelmovesthetimecolumnleft) {
     auto take = [&shots] {
         const int bar = barline();
         const std::string time = texts[TEXT_TIME] + (levels[0].time != 0 ? std::to_string(editor.worklevel.time) : "-");
-        shots.push_back({hudx[1], hudx[2], litbox(hudx[1] - 5, bar - 2, hudx[1] + 60, bar + mainfont.maxheight + 2),
+        shots.push_back({hudx[1], hudx[2], litbox(hudx[1] - 5, bar - 2, hudx[2] - 5, bar + mainfont.maxheight + 2),
                          litbox(hudx[2] - 5, bar - 2, maincanvas.width, bar + mainfont.maxheight + 2),
                          textbox(texts[TEXT_LEVEL] + "1/1"), textbox(time)});
     };
@@ -494,7 +494,7 @@ TEST(playdrawing, aresizedcanvasrecentrestheboard) {
     ASSERT_EQ(maincanvas.height, 768);
     EXPECT_EQ(after[0], 512 - 6 * cellwidth);
     EXPECT_EQ(after[1], 384 - 6 * cellheight - hudheight / 2);
-    EXPECT_EQ(after[3], 1024 - mainfont.maxwidth * 3);
+    EXPECT_EQ(after[3], 1024 - mainfont.maxwidth * static_cast<int>(texts[TEXT_TIME].size() + 3));
     EXPECT_EQ(after[2], 150 + (after[3] - 150) / 2);
     EXPECT_TRUE(cellshown);
 }

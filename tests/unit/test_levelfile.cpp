@@ -449,6 +449,24 @@ TEST(levelfile, listsbeyondthememoryboundarerefused)
     EXPECT_EQ(game.level, 2);
 }
 
+// The bound the reader and the editor share: a list fits with memory up to
+// maxlevellistmemory and as many levels as that memory holds at 1 x 1.
+TEST(levelfile, listlimitsatthebound)
+{
+    const std::int64_t most = maxlevellistmemory / levelmemory(1, 1);
+    struct {
+        std::int64_t count, memory;
+        int fits;
+    } const cases[] = {
+        {1, maxlevellistmemory, 1}, {1, maxlevellistmemory + 1, 0}, {most, 0, 1},
+        {most + 1, 0, 0},           {0, 0, 0},                      {-1, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(levellistfits(c.count, c.memory), c.fits) << c.count << " levels, " << c.memory << " bytes";
+    // The largest level the editor makes leaves room for a list of them.
+    EXPECT_EQ(levellistfits(2, 2 * levelmemory(maxlevelside, maxlevelside)), 1);
+}
+
 TEST(levelfile, writefailureisreported)
 {
     // A disk that is full after 100 bytes.

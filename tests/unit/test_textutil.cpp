@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <unistd.h>
 
@@ -126,6 +127,80 @@ TEST(textutil, numbers) {
 
     EXPECT_EQ(xorint(0x0F0F, 0x00FF), 0x0FF0);
     EXPECT_EQ(xorint(-1, 0), -1);
+}
+
+TEST(textutil, texttoint) {
+    struct {
+        std::string text;
+        int expect;
+    } cases[] = {
+        {"400 stars", 400},
+        {"12.5", 12},
+        {"  \t-17x", -17},
+        {"+8", 8},
+        {"$20", 32},
+        {"$fF", 255},
+        {"-$10", -16},
+        {"%11", 3},
+        {"%102", 2},  // stops at the first digit that is not binary
+        {"$", 0},
+        {"%", 0},
+        {"", 0},
+        {"abc", 0},
+        {"--5", 0},  // one sign only
+        {"+-5", 0},
+        {"- 5", 0},  // the digits must follow the sign
+        {"7", 7},
+        {"x", 0},
+        {"2147483647", 2147483647},
+        {"2147483648", -2147483647 - 1},  // wraps at 32 bits
+        {"4294967296", 0},
+        {"4294967301", 5},
+        {"-2147483648", -2147483647 - 1},
+        {"$FFFFFFFF", -1},
+        {"$123456789", 0x23456789},
+        {"99999999999999999999999", -159383553},  // 10^23 - 1 modulo 2^32
+    };
+    for (const auto& c : cases) EXPECT_EQ(texttoint(c.text), c.expect) << c.text;
+}
+
+TEST(textutil, texttofloat) {
+    const float largest = std::numeric_limits<float>::max();
+    struct {
+        std::string text;
+        float expect;
+    } cases[] = {
+        {"0.5", 0.5f},
+        {"  -1.25abc", -1.25f},
+        {"+2", 2.0f},
+        {".5", 0.5f},
+        {"5.", 5.0f},
+        {"1e3", 1000.0f},
+        {"2.5E-1", 0.25f},
+        {"1e", 1.0f},  // an "e" without digits is not part of the number
+        {"1e+", 1.0f},
+        {"3,5", 3.0f},  // the comma is no decimal point
+        {".", 0.0f},
+        {"", 0.0f},
+        {"-", 0.0f},
+        {"e5", 0.0f},
+        {"inf", 0.0f},
+        {"nan", 0.0f},
+        {"0x10", 0.0f},
+        {"1e39", largest},
+        {"-1e39", -largest},
+        {"1e400", largest},
+        {"-1e99999999999", -largest},
+        {"1e-400", 0.0f},
+        {"0.000001e-99999999999", 0.0f},
+        {std::string(400, '9'), largest},
+        {"0." + std::string(400, '0') + "1", 0.0f},
+    };
+    for (const auto& c : cases) {
+        const float v = texttofloat(c.text);
+        EXPECT_TRUE(std::isfinite(v)) << c.text;
+        EXPECT_EQ(v, c.expect) << c.text;
+    }
 }
 
 TEST(textutil, readdatalineskipsemptyandcommentlines) {

@@ -35,6 +35,29 @@ enum : int {
 // Modifier mask bits carried by input events.
 enum : int { MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4, MOD_SUPER = 8 };
 
+// Virtual-key codes of keys the game names (letters and the digit row are
+// their capital letter's and digit's character codes).
+enum : int {
+    KEY_ENTER = 13,
+    KEY_ESCAPE = 27,
+    KEY_PAGEUP = 33,
+    KEY_PAGEDOWN = 34,
+    KEY_END = 35,
+    KEY_HOME = 36,
+    KEY_LEFT = 37,
+    KEY_UP = 38,
+    KEY_RIGHT = 39,
+    KEY_DOWN = 40,
+    KEY_INSERT = 45,
+    KEY_DELETE = 46,
+    KEY_NUMPAD0 = 96,
+    KEY_NUMPAD9 = 105,
+    KEY_ADD = 107,       // keypad plus
+    KEY_SUBTRACT = 109,  // keypad minus
+    KEY_PLUS = 187,      // plus on the main keyboard
+    KEY_MINUS = 189,     // minus on the main keyboard
+};
+
 struct event {
     int id = 0;
     const void* source = nullptr;  // a gadget, a timer, or whatever the poster chose
