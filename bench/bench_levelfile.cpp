@@ -1,4 +1,5 @@
 // Reading and writing a level file of 10,000 levels of 12 x 12.
+#include "benchlevels.h"
 #include "levelfile.h"
 #include "level.h"
 
@@ -11,25 +12,9 @@
 
 namespace {
 
-void makelevels()
-{
-    levels.assign(10000, tlevel());
-    for (int i = 0; i < 10000; ++i) {
-        tlevel& level = levels[i];
-        for (int x = 0; x < 12; ++x)
-            for (int y = 0; y < 12; ++y) {
-                static const int codes[] = {0, 1, 2, 3, 4, 32, 64, 1};
-                level.cells[x][y] = codes[(x * 7 + y * 3 + i) % 8];
-            }
-        level.start[0] = i % 12;
-        level.time = i % 300;
-    }
-    resetscores();
-}
-
 void BM_writelevelfile(benchmark::State& state)
 {
-    makelevels();
+    makebenchlevels();
     for (auto _ : state) {
         plat::memstream s;
         writelevelfile(s);
@@ -40,7 +25,7 @@ BENCHMARK(BM_writelevelfile)->Unit(benchmark::kMillisecond);
 
 void BM_readlevelfile(benchmark::State& state)
 {
-    makelevels();
+    makebenchlevels();
     plat::memstream out;
     writelevelfile(out);
     const std::vector<std::uint8_t> file = out.bytes();
@@ -56,7 +41,7 @@ BENCHMARK(BM_readlevelfile)->Unit(benchmark::kMillisecond);
 // over the old one) and loads them.
 void BM_writelevelfileondisk(benchmark::State& state)
 {
-    makelevels();
+    makebenchlevels();
     for (auto _ : state) {
         plat::atomicfile file("bench_levelfile.lvl");
         if (!file.out() || !writelevelfile(*file.out()) || !file.commit()) state.SkipWithError("file not written");
@@ -67,7 +52,7 @@ BENCHMARK(BM_writelevelfileondisk)->Unit(benchmark::kMillisecond);
 
 void BM_readlevelfileondisk(benchmark::State& state)
 {
-    makelevels();
+    makebenchlevels();
     {
         plat::atomicfile file("bench_levelfile.lvl");
         writelevelfile(*file.out());

@@ -28,17 +28,22 @@ BENCHMARK(paintscreenstate)->DenseRange(SCREEN_TITLE, SCREEN_KEYS)->Unit(benchma
 
 namespace {
 
-// The editor screen with a board of n x n blocks of every kind in turn.
+// A board of n x n blocks of every kind in turn.
+tlevel fullboard(int n) {
+    tlevel full;
+    full.cells.assign(static_cast<std::size_t>(n), std::vector<int>(static_cast<std::size_t>(n), CELL_HOLE));
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y) full.at(x, y) = kindcode((x + y) % palettekinds + 1);
+    return full;
+}
+
+// The editor screen with a full board of n x n.
 void painteditor(benchmark::State& state) {
     if (!gamestarted()) {
         state.SkipWithError("the game did not start");
         return;
     }
-    const int n = static_cast<int>(state.range(0));
-    tlevel full;
-    full.cells.assign(static_cast<std::size_t>(n), std::vector<int>(static_cast<std::size_t>(n), CELL_HOLE));
-    for (int x = 0; x < n; ++x)
-        for (int y = 0; y < n; ++y) full.at(x, y) = kindcode((x + y) % palettekinds + 1);
+    const tlevel full = fullboard(static_cast<int>(state.range(0)));
     const std::vector<tlevel> before = levels;
     levels.assign(1, full);
     game.level = 0;
@@ -55,6 +60,44 @@ void painteditor(benchmark::State& state) {
 // Targets, median at 800 x 600: a full 12 x 12 board under 0.5 ms, a full
 // 256 x 256 board under 1 ms.
 BENCHMARK(painteditor)
+    ->Arg(12)
+    ->Arg(maxlevelside)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// The editor screen with everything full: a list of seven levels of n x n,
+// the current one in the middle, the clipboard and the walk banner.
+void painteditorlist(benchmark::State& state) {
+    if (!gamestarted()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    const tlevel full = fullboard(static_cast<int>(state.range(0)));
+    const std::vector<tlevel> before = levels;
+    const tlevel clipboard = editor.clipboard;
+    levels.assign(7, full);
+    game.level = 3;
+    copylevel(editor.worklevel, levels[3]);
+    editor.clipboard = full;
+    editor.walkmode = 1;
+    screenstate = SCREEN_EDITOR;
+    for (auto _ : state) paintframe();
+    screenstate = SCREEN_TITLE;
+    editor.walkmode = 0;
+    editor.clipboard = clipboard;
+    levels = before;
+    game.level = 0;
+    copylevel(editor.worklevel, levels[0]);
+}
+
+}  // namespace
+
+// Targets, median at 800 x 600 with the default list length of 7: every
+// level 12 x 12 under 0.5 ms, every level 256 x 256 under 3 ms.
+BENCHMARK(painteditorlist)
     ->Arg(12)
     ->Arg(maxlevelside)
     ->Repetitions(9)

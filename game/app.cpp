@@ -7,6 +7,8 @@
 #include "config.h"
 #include "editor.h"
 #include "game.h"
+#include "highscorescreen.h"
+#include "intro.h"
 #include "keyconfig.h"
 #include "language.h"
 #include "level.h"
@@ -70,19 +72,21 @@ void createinputandfont() {
     mainfont.addoutline(black, 4, 0);
 }
 
-// Images, sizes, colours, sounds and the movement keys.
+// Images, sizes, colours, sounds, the movement keys and the night sky.
 void loadresources() {
     loadimages();
     allocchannels();
     loadsounds();
-    // The arrow keys until the configuration file names others.
-    const int arrows[4] = {37, 39, 38, 40};
-    for (int i = 0; i < 4; ++i) keys[i] = arrows[i];
+    for (int i = 0; i < 4; ++i) keys[i] = defaultkeys[i];
+    moonx = static_cast<float>(plat::rnd(0.0, 2.0 * maincanvas.width));
+    moony = static_cast<float>(plat::rnd(0.0, 2.0 * maincanvas.height));
+    // Until the settings file asks for another count.
     makestars(400);
 }
 
-// The screen objects, the start files (level, configuration), the language,
-// the working level and the title screen.
+// The screen objects, the start files (level, then configuration: it replaces
+// what the level file gave), the language, the working level and the title
+// screen.
 void createscreens() {
     // One level of holes and the default high scores until a level file is read.
     levels.assign(1, tlevel{});
@@ -93,8 +97,10 @@ void createscreens() {
     language.create();
     editor.updatemenu();
     loadstartlevelfile();
+    loadconfig();
     language.apply();
     copylevel(editor.worklevel, levels[static_cast<std::size_t>(game.level)]);
+    intro.reset();
 }
 
 void showwindow() {
@@ -196,31 +202,53 @@ void paintframe() {
 // ---------------------------------------------------------------- screen steps
 
 void paintscreen() {
+    drawsky();
     switch (screenstate) {
+    case SCREEN_TITLE:
+        intro.drawanimation();
+        intro.drawfooter();
+        break;
     case SCREEN_EDITOR:
+        // The board goes over the editor's own drawing.
+        editor.draw();
+        game.draw();
+        game.drawlogos();
+        break;
     case SCREEN_PLAY:
-        // On the editor screen the play picture goes over the editor's own drawing.
         game.draw();
         game.drawlogos();
         break;
     case SCREEN_HIGHSCORES:
+        highscorescreen.draw();
         game.drawlogos();
+        intro.drawfooter();
         break;
     case SCREEN_KEYS:
         keyconfig.draw();
         game.drawlogos();
+        intro.drawfooter();
         break;
     default:
         break;
     }
 }
 
-void paintoverlay() {}
+void paintoverlay() {
+    drawborder();
+    drawauthorlogo();
+}
 
 void screeninput() {
     switch (screenstate) {
+    case SCREEN_TITLE:
+        intro.keyhit();
+        intro.mouseclick();
+        break;
     case SCREEN_EDITOR:
         editor.handleinput();
+        break;
+    case SCREEN_HIGHSCORES:
+        highscorescreen.handleinput();
         break;
     case SCREEN_PLAY:
         game.handleinput();
@@ -235,6 +263,9 @@ void screeninput() {
 
 void screenpass() {
     switch (screenstate) {
+    case SCREEN_TITLE:
+        intro.tick();
+        break;
     case SCREEN_EDITOR:
     case SCREEN_HIGHSCORES:
         maininput.keyrepeat(maincanvas.gadget);
@@ -244,8 +275,7 @@ void screenpass() {
         game.tick();
         break;
     default:
-        // The title screen repeats nothing; the key-assignment screen must see
-        // each key once.
+        // The key-assignment screen must see each key once.
         break;
     }
 }
@@ -260,9 +290,12 @@ void languagecommand(int tag) {
     language.apply();
 }
 
-void editorcommand(int) {}
+void editorcommand(int tag) {
+    editor.command(tag);
+}
 
 void windowresized() {
+    scatterstars();
     centreboard();
     layouthud();
 }

@@ -21,3 +21,9 @@ void centreboard();
 // the right edge for its label and three more wide characters, level midway.
 // Called after the window changes size and after the texts change.
 void layouthud();
+
+// The cells i of n along one axis, [first, last), whose images can meet the
+// canvas of the given size: cell i's image covers origin + i * pitch and the
+// extent - 1 pixels after it. Cells outside draw nothing, so a large board or
+// level miniature costs only what shows.
+void visiblecells(int origin, int pitch, int n, int size, int extent, int& first, int& last);

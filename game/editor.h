@@ -27,6 +27,18 @@ public:
     // The editor screen's input: keys, then the held button, then the
     // pressed button, then the wheel, all for the same event.
     int handleinput();
+    // The editor's menu commands: clear (9), fill (10), random level (11) and
+    // reset the high scores (12). Handed every tag of every pass on the
+    // editor screen; any other tag, 0 included, does nothing. Always 0.
+    int command(int tag);
+    // The editor's own drawing beside and under the board: grid, size
+    // labels, palette, help line, clipboard, level list and the walk-mode
+    // banner. Drawn before the board, which lies over it. Always 0.
+    int draw();
+    // The level as a map of 3 x 2 pixels per cell in the block colours, top
+    // left at (x, y); holes stay undrawn. Leaves the colour of the last
+    // cell drawn. Always 0.
+    int drawminiature(const tlevel& level, int x, int y);
 };
 
 extern teditor editor;

@@ -18,7 +18,7 @@
 #include "textutil.h"
 
 tgame game;
-int keys[4] = {37, 39, 38, 40};
+int keys[4] = {defaultkeys[0], defaultkeys[1], defaultkeys[2], defaultkeys[3]};
 
 namespace {
 

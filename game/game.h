@@ -101,3 +101,5 @@ extern tgame game;
 
 // The movement keys left, right, up, down (virtual-key codes).
 extern int keys[4];
+// The arrow keys, the movement keys until the configuration file names others.
+constexpr int defaultkeys[4] = {37, 39, 38, 40};

@@ -27,25 +27,6 @@ constexpr double pi = 3.14159265358979323846;
 // from a file may lie anywhere, so the sum wraps like 32-bit arithmetic.
 int cellcorner(int origin, int i, int pitch) { return wrapadd(origin, wrapmul(i, pitch)); }
 
-// a div b rounded toward minus infinity (b > 0).
-std::int64_t floordiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-// The cells i of n along one axis, [first, last), whose images can meet the
-// canvas of the given size: cell i's image covers origin + i * pitch and the
-// extent - 1 pixels after it. Cells outside draw nothing, so a large board
-// costs only what shows.
-void visiblecells(int origin, int pitch, int n, int size, int extent, int& first, int& last) {
-    first = 0;
-    last = n;
-    if (pitch <= 0) return;
-    const std::int64_t o = origin;
-    // The first i with o + i * pitch + extent > 0, and the first with o + i * pitch >= size.
-    const std::int64_t lo = floordiv(-o - extent, pitch) + 1;
-    const std::int64_t hi = floordiv(static_cast<std::int64_t>(size) - 1 - o, pitch) + 1;
-    first = static_cast<int>(std::clamp<std::int64_t>(lo, 0, n));
-    last = static_cast<int>(std::clamp<std::int64_t>(hi, first, n));
-}
-
 int maxpiecewidth() {
     int m = 0;
     for (const auto& img : pieceimages) m = std::max(m, plat::imagewidth(img));

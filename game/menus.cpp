@@ -6,6 +6,7 @@
 #include "editor.h"
 #include "game.h"
 #include "highscorescreen.h"
+#include "intro.h"
 #include "keyconfig.h"
 #include "level.h"
 #include "levelfile.h"
@@ -196,6 +197,7 @@ void runcommand(int tag) {
 void commandnewgame() {
     if (screenstate == SCREEN_PLAY) {
         screenstate = SCREEN_TITLE;
+        intro.reset();
     } else {
         screenstate = SCREEN_PLAY;
         game.newgame();

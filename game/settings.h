@@ -3,6 +3,12 @@
 // other writer.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/files.h"
+
 inline float starminspeed = 0.05f;     // lowest speed of a background star, pixels per frame
 inline float starmaxspeed = 1.0f;      // width of the range of star speeds above starminspeed
 inline int startlives = 3;             // lives at the start of a game
@@ -18,16 +24,10 @@ inline int levellistlength = 7;        // entries of the editor's level list
 // letters A to Z lowered; the value follows the "=", leading spaces dropped.
 // Unknown keys and lines without "=" are passed over.
 
-#include <cstdint>
-#include <optional>
-#include <string>
-
-#include "platform/files.h"
-
 // A larger settings file is read as if there were none.
 constexpr std::int64_t settingsfilelimit = 1024 * 1024;
-// A longer level list would overflow the list's pixel height (50 per entry).
-// (The star count is bounded by makestars' own maxstars.)
+// A longer level list would overflow the list's pixel height (50 per entry);
+// the star count is bounded by makestars' own maxstars.
 constexpr int maxlevellistlength = 1000;
 
 // Everything a settings file can set. The reader seeds it with the values in

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -50,6 +51,29 @@ int geometryfield(const std::string& shellout, const std::string& name) {
     while (std::getline(in, line))
         if (line.rfind(name + "=", 0) == 0) return std::atoi(line.c_str() + name.size() + 1);
     return -1;
+}
+
+std::string gamefolder::make() {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/vbgame.XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return "cannot make a folder for the game";
+    dir_ = pattern;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(VB_BIN_DIR, error)) {
+        const std::string name = entry.path().filename().string();
+        const std::string ext = entry.path().extension().string();
+        if (name == "data" || name == "levels" || name == "vaxobrisko" || ext == ".lng" || ext == ".ini") {
+            fs::copy(entry.path(), fs::path(dir_) / name, fs::copy_options::recursive, error);
+            if (error) return "cannot copy " + entry.path().string() + ": " + error.message();
+        }
+    }
+    if (!fs::exists(program())) return "no game program in " VB_BIN_DIR;
+    return "";
+}
+
+gamefolder::~gamefolder() {
+    std::error_code error;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, error);
 }
 
 std::string xserver::start() {

@@ -29,6 +29,21 @@ private:
     int pid_ = -1;
 };
 
+// A folder of its own with the game program and its run-time files, removed
+// at the end: what one run of the game leaves there (its configuration file,
+// screenshots) changes only later runs in the same folder.
+class gamefolder {
+public:
+    // Empty on success, else why the folder could not be made.
+    std::string make();
+    ~gamefolder();
+    const std::string& path() const { return dir_; }
+    std::string program() const { return dir_ + "/vaxobrisko"; }
+
+private:
+    std::string dir_;
+};
+
 // Asks a window to close as a window manager's close box does (WM_DELETE_WINDOW).
 bool askwindowtoclose(const std::string& windowid);
 // The colour of a screen pixel as 0xRRGGBB (a 24-bit true-colour screen); -1 when unreadable.

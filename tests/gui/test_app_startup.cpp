@@ -51,11 +51,15 @@ TEST(appstartup, showsan800x600canvasandaltxcloseswithinthreeseconds) {
     xserver x;
     const std::string why = x.start();
     if (!why.empty()) GTEST_SKIP() << why;
+    // A folder of its own: a configuration file left there by another run
+    // would change the window's shape.
+    gamefolder folder;
+    ASSERT_EQ(folder.make(), "");
 
     const pid_t pid = fork();
     if (pid == 0) {
-        if (chdir(VB_BIN_DIR) != 0) _exit(126);
-        execl("./vaxobrisko", "./vaxobrisko", static_cast<char*>(nullptr));
+        const std::string program = folder.program();
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     ASSERT_GT(pid, 0);
@@ -68,8 +72,7 @@ TEST(appstartup, showsan800x600canvasandaltxcloseswithinthreeseconds) {
     shell("xdotool windowfocus --sync " + wid + " 2>/dev/null");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
-    // The window holds the menu bar above a canvas of exactly 800 x 600: a
-    // screenshot of it shows the canvas's black from the bar's lower edge down.
+    // The window holds the menu bar above a canvas of exactly 800 x 600.
     const std::string geo = shell("xdotool getwindowgeometry --shell " + wid);
     const int wx = geometryfield(geo, "X"), wy = geometryfield(geo, "Y");
     const int ww = geometryfield(geo, "WIDTH"), wh = geometryfield(geo, "HEIGHT");
@@ -80,8 +83,10 @@ TEST(appstartup, showsan800x600canvasandaltxcloseswithinthreeseconds) {
     const int bar = wh - 600;
     auto pixel = [&](int x, int y) { return shot[static_cast<std::size_t>(y) * static_cast<std::size_t>(ww) + x]; };
     EXPECT_NE(pixel(ww / 2, bar - 1), 0) << "the menu bar ends right above the canvas";
-    for (int x : {0, ww / 2, ww - 1})
-        for (int y : {bar, bar + 300, wh - 1}) EXPECT_EQ(pixel(x, y), 0) << "canvas pixel " << x << ", " << y - bar;
+    // The white outer line of the play area's frame runs along the canvas's
+    // first row and down its first and last columns (inside it the sky moves).
+    for (int x : {0, ww / 2, ww - 1}) EXPECT_EQ(pixel(x, bar), 0xFFFFFF) << "canvas pixel " << x << ", 0";
+    for (int x : {0, ww - 1}) EXPECT_EQ(pixel(x, bar + 300), 0xFFFFFF) << "canvas pixel " << x << ", 300";
 
     const auto pressed = std::chrono::steady_clock::now();
     shell("xdotool key alt+x");

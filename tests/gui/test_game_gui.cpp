@@ -72,18 +72,9 @@ protected:
         if (!why.empty()) GTEST_SKIP() << why;
         // The game runs in a folder of its own with its run-time files, where
         // its screenshots land.
-        char pattern[] = "/tmp/vbgamegui.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        const fs::path bin = VB_BIN_DIR;
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(bin)) {
-            const std::string name = entry.path().filename().string();
-            const std::string ext = entry.path().extension().string();
-            if (name == "data" || name == "levels" || name == "vaxobrisko" || ext == ".lng" || ext == ".ini")
-                fs::copy(entry.path(), fs::path(dir_) / name, fs::copy_options::recursive, error);
-        }
-        ASSERT_TRUE(fs::exists(fs::path(dir_) / "vaxobrisko"));
+        const std::string failed = folder_.make();
+        ASSERT_EQ(failed, "");
+        dir_ = folder_.path();
         // The start level file: a row of a safe block, where the player starts,
         // and two blocks of the kind that can be left twice more.
         tlevel row;
@@ -96,12 +87,19 @@ protected:
             ASSERT_NE(writelevelfile(*file.out()), 0);
             ASSERT_TRUE(file.commit());
         }
+        launch();
+    }
+
+    // Starts the game in its folder and waits for its window, focused.
+    void launch() {
         pid_ = fork();
         if (pid_ == 0) {
-            const std::string program = dir_ + "/vaxobrisko";
+            const std::string program = folder_.program();
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
+        exited_ = false;
+        wid_.clear();
         const auto until = clock_t_::now() + std::chrono::seconds(10);
         while (wid_.empty() && clock_t_::now() < until && running()) {
             wid_ = findwindow(gametitle, 0);
@@ -117,7 +115,6 @@ protected:
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
-        if (!dir_.empty()) fs::remove_all(dir_);
     }
 
     bool running() {
@@ -162,6 +159,7 @@ protected:
     }
 
     xserver x_;
+    gamefolder folder_;
     std::string dir_;
     std::string wid_;
     pid_t pid_ = -1;
@@ -214,6 +212,62 @@ TEST_F(gamegui, showsthemenubarscreenshotsandendswithesc) {
     EXPECT_EQ(left.x, start.x);
 
     // Esc ends the program normally.
+    key("Escape");
+    EXPECT_EQ(waitexit(5000), 0);
+}
+
+TEST_F(gamegui, thesecondlanguagerelabelsthemenubar) {
+    int x, y, w, h;
+    geometry(x, y, w, h);
+    const int bar = h - 600;
+    ASSERT_GT(bar, 10);
+    // The labels are dark on the bar's light strip; the rightmost dark column
+    // belongs to the last top menu, "&Language".
+    const std::vector<long> strip = screenrect(x, y, w, bar);
+    ASSERT_EQ(strip.size(), static_cast<std::size_t>(w) * bar);
+    auto dark = [](long p) { return ((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255) < 300; };
+    int last = -1;
+    for (int i = 0; i < w; ++i)
+        for (int j = 0; j < bar; ++j)
+            if (dark(strip[static_cast<std::size_t>(j) * w + i])) last = i;
+    ASSERT_GT(last, 100);
+    // The German labels of the first top menus, left of the language menu.
+    const std::vector<long> before = screenrect(x, y, last / 2, bar);
+
+    shell("xdotool mousemove --window " + wid_ + " " + std::to_string(last - 4) + " " + std::to_string(bar / 2) +
+          " click 1");
+    pause(400);
+    key("Down Down Return");
+    pause(600);
+    const std::vector<long> after = screenrect(x, y, last / 2, bar);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_NE(after, before);
+
+    key("Escape");
+    EXPECT_EQ(waitexit(5000), 0);
+}
+
+TEST_F(gamegui, remembersthewindowsplaceandsizeforthenextstart) {
+    // Moved and resized from outside, as a user does with the window frame.
+    shell("xdotool windowmove --sync " + wid_ + " 137 91");
+    shell("xdotool windowsize --sync " + wid_ + " 700 520");
+    pause(400);
+    int x, y, w, h;
+    geometry(x, y, w, h);
+    ASSERT_EQ(w, 700);
+    ASSERT_EQ(h, 520);
+    ASSERT_EQ(x, 137);
+    key("Escape");
+    ASSERT_EQ(waitexit(5000), 0);
+    ASSERT_TRUE(fs::is_regular_file(folder_.path() + "/vaxobrisko.cfg"));
+
+    launch();
+    int x2, y2, w2, h2;
+    geometry(x2, y2, w2, h2);
+    EXPECT_EQ(x2, x);
+    EXPECT_EQ(y2, y);
+    EXPECT_EQ(w2, 700);
+    EXPECT_EQ(h2, 520);
     key("Escape");
     EXPECT_EQ(waitexit(5000), 0);
 }

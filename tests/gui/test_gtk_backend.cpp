@@ -501,9 +501,10 @@ TEST_F(menudemo, saverequesterproposesthefileandasksbeforereplacingit) {
 
 // The game itself: its window by title, the canvas size, and Alt+X.
 TEST_F(gtkbackend, gamewindowopensandaltxquits) {
-    const std::string game = std::string(VB_BIN_DIR) + "/vaxobrisko";
+    gamefolder folder;
+    ASSERT_EQ(folder.make(), "");
     program p;
-    ASSERT_TRUE(p.start(game));
+    ASSERT_TRUE(p.start(folder.program()));
     const std::string title = "Vaxo Brisko 1.0c by Halvek";
     std::string wid;
     const auto until = clk::now() + std::chrono::seconds(10);

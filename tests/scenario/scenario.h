@@ -14,15 +14,34 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "app.h"
+#include "background.h"
+#include "level.h"
+#include "levelfile.h"
 #include "platform/core.h"
 #include "platform/headless.h"
+#include "settings.h"
+
+// Turns the night sky off: no stars, no moon. The sky draws on every screen
+// and its stars draw random numbers as they wrap, so checks of pixels or of
+// the random sequence call it once the start-up is done.
+inline void darksky() {
+    makestars(0);
+    showmoon = 0;
+}
 
 class scenario {
 public:
@@ -71,6 +90,8 @@ public:
 
     // A path inside the run folder (slashes).
     std::string path(const std::string& name) const { return folder + "/" + name; }
+    // The configuration file the game reads at start and writes at its end.
+    std::string configfile() const { return path("vaxobrisko.cfg"); }
 
     // Runs the game; clicks the close box at stopms (none when stopms < 0).
     // Returns gamemain's exit code.
@@ -85,4 +106,48 @@ public:
         char* argv[] = {arg0, nullptr};
         return gamemain(1, argv);
     }
+
+    // Runs the game in a child process, in this folder, with the input and
+    // checks that script queues, so that this process can run it afresh
+    // afterwards: what the first run leaves in the folder meets the second.
+    // Gives the child's exit code, 2 when a check in it failed.
+    int runinchild(const std::function<void()>& script, int stopms) {
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            script();
+            const int code = run(stopms);
+            std::fflush(nullptr);
+            std::_Exit(::testing::Test::HasFailure() ? 2 : code);
+        }
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
 };
+
+// Files in a run folder, read and written whole (paths with slashes).
+inline std::vector<std::uint8_t> filebytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writebytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline void writefile(const std::string& path, const std::string& contents) {
+    std::ofstream out(path, std::ios::binary);
+    out << contents;
+}
+
+// The bytes of a level file holding the list, with the current table.
+inline std::vector<std::uint8_t> levelfilebytes(const std::vector<tlevel>& list) {
+    std::vector<tlevel> keep = levels;
+    levels = list;
+    plat::memstream out;
+    writelevelfile(out);
+    levels = keep;
+    return out.bytes();
+}

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,11 +26,6 @@
 namespace {
 
 namespace hl = plat::headless;
-
-void writefile(const std::string& path, const std::string& contents) {
-    std::ofstream out(path, std::ios::binary);
-    out << contents;
-}
 
 std::string label(int tag) { return hl::menus()[static_cast<std::size_t>(mainmenu.indexof(tag))].text; }
 
@@ -148,19 +142,30 @@ TEST(language, abrokendefaultsectionendsthestartup) {
     EXPECT_FALSE(std::filesystem::exists(run.path("vaxobrisko.cfg")));
 }
 
-// The language file gone or broken before a later change: the box, and the
-// language on view stays whole.
+// The language file gone, broken or grown too large before a later change:
+// the box, and the language on view stays whole.
+enum : int { LNG_REMOVED, LNG_BROKEN, LNG_TOOLARGE };
+
 class laterchange : public ::testing::TestWithParam<int> {};
 
 TEST_P(laterchange, keepsthelanguageonview) {
     scenario run;
-    const bool removed = GetParam() == 0;
+    const int how = GetParam();
     wording before, after;
     hl::at(200, [&] {
         before = takewording();
-        if (removed) std::filesystem::remove(run.path("vaxobrisko.lng"));
-        // English is now a header with an unclosed title block.
-        else writefile(run.path("vaxobrisko.lng"), "!Deutsch\n.\n!English\nno end\n");
+        const std::string path = run.path("vaxobrisko.lng");
+        if (how == LNG_REMOVED) {
+            std::filesystem::remove(path);
+        } else if (how == LNG_BROKEN) {
+            // English is now a header with an unclosed title block.
+            writefile(path, "!Deutsch\n.\n!English\nno end\n");
+        } else {
+            // Whole sections, behind a comment that takes the file past its limit.
+            const std::vector<std::uint8_t> bytes = filebytes(path);
+            const std::string shipped(bytes.begin(), bytes.end());
+            writefile(path, ";" + std::string(static_cast<std::size_t>(languagefilelimit), 'x') + "\n" + shipped);
+        }
     });
     hl::answerbox(1);
     hl::chooseMenu(300, CMD_FIRSTLANGUAGE + 1);
@@ -168,7 +173,7 @@ TEST_P(laterchange, keepsthelanguageonview) {
     EXPECT_EQ(run.run(500), 0);
 
     ASSERT_EQ(hl::boxes().size(), 1u);
-    EXPECT_EQ(hl::boxes()[0].text, removed ? "vaxobrisko.lng is missing." : "Error in vaxobrisko.lng");
+    EXPECT_EQ(hl::boxes()[0].text, how == LNG_REMOVED ? "vaxobrisko.lng is missing." : "Error in vaxobrisko.lng");
     EXPECT_EQ(hl::boxes()[0].icon, plat::BOX_WARNING);
     EXPECT_EQ(after.selected, 0);
     EXPECT_EQ(after.checked, std::vector<int>{256});
@@ -178,8 +183,12 @@ TEST_P(laterchange, keepsthelanguageonview) {
     EXPECT_EQ(after.hud2, before.hud2);
 }
 
-INSTANTIATE_TEST_SUITE_P(language, laterchange, ::testing::Values(0, 1),
-                         [](const auto& info) { return info.param == 0 ? "removed" : "broken"; });
+static std::string lngcase(const ::testing::TestParamInfo<int>& info) {
+    const char* const names[] = {"removed", "broken", "toolarge"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(language, laterchange, ::testing::Values(LNG_REMOVED, LNG_BROKEN, LNG_TOOLARGE), lngcase);
 
 // Every text of both shipped languages fits its place on the 800 x 600 canvas.
 TEST(language, theshippedtextsfittheirplaces) {
@@ -266,22 +275,33 @@ settingsvalues builtin() {
     return v;
 }
 
+// No settings file, the shipped one, and one past the size limit (read as
+// none, whatever it says).
+enum : int { INI_NONE, INI_SHIPPED, INI_TOOLARGE };
+
 class settingsfile : public ::testing::TestWithParam<int> {};
 
 TEST_P(settingsfile, changesnothingagainstnone) {
     scenario run;
-    if (GetParam() == 0) std::filesystem::remove(run.path("vaxobrisko.ini"));
+    const std::string path = run.path("vaxobrisko.ini");
+    if (GetParam() == INI_NONE) std::filesystem::remove(path);
+    if (GetParam() == INI_TOOLARGE)
+        writefile(path, "stars=5\nlives=9\n;" + std::string(static_cast<std::size_t>(settingsfilelimit), 'x') + "\n");
     const settingsvalues expected = builtin();  // before the start-up
     settingsvalues seen{};
     hl::at(200, [&] { seen = takesettings(); });
     EXPECT_EQ(run.run(300), 0);
     EXPECT_TRUE(seen == expected);
     EXPECT_EQ(seen.stars, 400u);
-    EXPECT_EQ(seen.delay, 300);
+    EXPECT_EQ(seen.lives, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(settings, settingsfile, ::testing::Values(0, 1),
-                         [](const auto& info) { return info.param == 0 ? "none" : "shipped"; });
+static std::string inicase(const ::testing::TestParamInfo<int>& info) {
+    const char* const names[] = {"none", "shipped", "toolarge"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(settings, settingsfile, ::testing::Values(INI_NONE, INI_SHIPPED, INI_TOOLARGE), inicase);
 
 TEST(settings, amoonlinealoneclearsthesky) {
     scenario run;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "board.h"
-#include "config.h"
 #include "editor.h"
 #include "game.h"
+#include "intro.h"
 #include "level.h"
 #include "menus.h"
 #include "platform/draw.h"
@@ -85,6 +85,11 @@ TEST(mainloop, showsthewindowcentredwithan800x600canvas) {
 
 TEST(mainloop, paintsclearthecanvastoblack) {
     scenario game;
+    // The title's logo at rest, clear of the places looked at.
+    plat::headless::at(1, [] {
+        darksky();
+        intro.phase = INTRO_COMPLETE;
+    });
     // Something drawn between frames is gone by the next paint.
     plat::headless::at(500, [] {
         plat::setcolor(255, 255, 255);
@@ -94,7 +99,8 @@ TEST(mainloop, paintsclearthecanvastoblack) {
     EXPECT_EQ(game.run(600), 0);
     maincanvas.select();
     int r, g, b;
-    for (auto [x, y] : {std::pair{0, 0}, std::pair{400, 300}, std::pair{799, 599}}) {
+    // (6, 6): inside the play area's frame.
+    for (auto [x, y] : {std::pair{6, 6}, std::pair{400, 300}, std::pair{799, 599}}) {
         plat::readpixel(x, y, r, g, b);
         EXPECT_EQ(r + g + b, 0) << x << "," << y;
     }
@@ -169,14 +175,16 @@ TEST_P(heldkey, repeatsonlywherethescreenwantsit) {
     const int screen = GetParam().screen;
     int repeatkey = -1, nextrepeat = -1;
     plat::headless::at(50, [screen] { screenstate = screen; });
-    plat::headless::keydown(100, 37);
+    // Scroll Lock: no screen acts on it, so each stays on screen while it is held.
+    constexpr int key = 145;
+    plat::headless::keydown(100, key);
     plat::headless::at(900, [&repeatkey, &nextrepeat] {
         repeatkey = maininput.repeatkey;
         nextrepeat = maininput.nextrepeat;
         screenstate = SCREEN_TITLE;
     });
     EXPECT_EQ(game.run(1000), 0);
-    EXPECT_EQ(repeatkey, 37);
+    EXPECT_EQ(repeatkey, key);
     if (GetParam().repeats) {
         // First repeat 300 ms after the key went down, then every 50 ms.
         EXPECT_GT(nextrepeat, 850);
@@ -271,6 +279,9 @@ class painttable : public ::testing::TestWithParam<paintcase> {};
 TEST_P(painttable, eachscreendrawsitspartsoftheplaypicture) {
     scenario run;
     ASSERT_TRUE(startonly());
+    darksky();
+    // The title's logo at rest, clear of the places looked at.
+    intro.phase = INTRO_COMPLETE;
     playoneblock();
     screenstate = GetParam().screen;
     const int from = plat::presentcount();
@@ -342,7 +353,7 @@ TEST(mainloop, aresizerelaysoutboardandstatusbarinthesamepass) {
 
 // The close box and Alt+X end even a running game at the end of that pass,
 // with the "ask before ending a game" option on: no question, and the
-// configuration step runs once.
+// configuration file is written.
 class closing : public ::testing::TestWithParam<bool> {};
 
 TEST_P(closing, endsarunninggamewithoutaquestion) {
@@ -366,7 +377,7 @@ TEST_P(closing, endsarunninggamewithoutaquestion) {
     EXPECT_EQ(screenstate, SCREEN_NONE);
     EXPECT_EQ(game.playstate, PLAY_PLAYING);
     EXPECT_TRUE(plat::headless::boxes().empty());
-    EXPECT_EQ(configsaves, 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(run.configfile()));
 }
 
 INSTANTIATE_TEST_SUITE_P(ways, closing, ::testing::Bool(),

@@ -7,12 +7,10 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "config.h"
 #include "highscorescreen.h"
 #include "menus.h"
 #include "platform/draw.h"
@@ -73,16 +71,6 @@ const std::vector<row> expectedmenu = {
     {1, 256, "Deutsch", true, 0, 0},
     {1, 257, "English", false, 0, 0},
 };
-
-std::vector<std::uint8_t> filebytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writefile(const std::string& path, const std::string& contents) {
-    std::ofstream out(path, std::ios::binary);
-    out << contents;
-}
 
 // The way a command is chosen in a table case.
 enum : int { BYKEY = 0, BYPOST = 1 };
@@ -170,7 +158,7 @@ TEST_P(quitting, endstheprogramattheendofthepasswiththeconfigurationwritten) {
     EXPECT_GE(hl::clock(), 700);
     EXPECT_LT(hl::clock(), 900);
     EXPECT_EQ(screenstate, SCREEN_NONE);
-    EXPECT_EQ(configsaves, 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(game.configfile()));
     EXPECT_TRUE(hl::boxes().empty());  // no question asked
 }
 
@@ -204,7 +192,7 @@ TEST_P(escineveryscreen, quitswithoutaquestion) {
     }
     EXPECT_EQ(optionon(OPT_WARNENDGAME), 1);
     EXPECT_LT(hl::clock(), 510);
-    EXPECT_EQ(configsaves, 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(game.configfile()));
     EXPECT_TRUE(hl::boxes().empty());
 }
 

@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -39,16 +38,6 @@ std::string backslashed(std::string path) {
     return path;
 }
 
-std::vector<std::uint8_t> filebytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writebytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 // Two levels: the first wears its left block away on the first step right.
 std::vector<tlevel> twolevels() {
     return {makelevel({"11S", "SSS"}, 60, 0, 0), makelevel({"S22", "TS."}, 40, 1, 1, 0, 1)};
@@ -59,16 +48,6 @@ void setlist(const std::vector<tlevel>& list) {
     levels = list;
     game.level = 0;
     copylevel(editor.worklevel, levels[0]);
-}
-
-// The bytes of a level file holding the list, with the current table.
-std::vector<std::uint8_t> levelfilebytes(const std::vector<tlevel>& list) {
-    std::vector<tlevel> keep = levels;
-    levels = list;
-    plat::memstream out;
-    writelevelfile(out);
-    levels = keep;
-    return out.bytes();
 }
 
 // Reads a level file into the globals (after a run).

@@ -26,41 +26,14 @@
 #include "platform/draw.h"
 #include "platform/headless.h"
 #include "resources.h"
+#include "backbuffer.h"
 #include "scenario.h"
 #include "sounds.h"
 #include "texts.h"
 
 namespace {
 
-using rgb = std::array<int, 3>;
-
 constexpr int SETUPMS = 300;  // the start-up is long done by then
-
-rgb pixel(int x, int y) {
-    rgb c{};
-    plat::readpixel(x, y, c[0], c[1], c[2]);
-    return c;
-}
-
-bool lit(int x, int y) { return pixel(x, y) != rgb{0, 0, 0}; }
-
-// Pixel (ix, iy) of an image as drawn on black at scale 1, tinted.
-rgb imagecolour(const plat::imageref& img, int ix, int iy, rgb tint = {255, 255, 255}) {
-    const std::uint8_t* p = plat::imagepixels(img, 0) + (iy * plat::imagewidth(img) + ix) * 4;
-    rgb c{};
-    for (int k = 0; k < 3; ++k) c[k] = p[k] * p[3] / 255 * tint[k] / 255;
-    return c;
-}
-
-bool near(rgb a, rgb b, int tolerance) {
-    for (int k = 0; k < 3; ++k)
-        if (std::abs(a[k] - b[k]) > tolerance) return false;
-    return true;
-}
-
-std::string show(rgb c) {
-    return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ")";
-}
 
 // Width of the unbroken run of lit pixels on row y through x (0 when x is dark).
 int litrun(int x, int y) {
@@ -87,6 +60,7 @@ int piecerow() {
 // The level becomes the only level of the list and the working level, a new
 // game starts on it and the play screen is shown.
 void startplay(const tlevel& l) {
+    darksky();
     levels.assign(1, l);
     copylevel(editor.worklevel, levels[0]);
     game.newgame();
@@ -107,46 +81,6 @@ void afterpaints(std::function<void()> check) {
 
 void stopchecks() {
     plat::headless::onpump(nullptr);
-}
-
-// The lit box of the pixels in a rectangle; empty (x0 > x1) when none is lit.
-struct box {
-    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-    bool empty() const { return x0 > x1; }
-};
-
-box litbox(int left, int top, int right, int bottom) {
-    box b;
-    for (int y = std::max(top, 0); y < std::min(bottom, maincanvas.height); ++y)
-        for (int x = std::max(left, 0); x < std::min(right, maincanvas.width); ++x)
-            if (lit(x, y)) {
-                b.x0 = std::min(b.x0, x);
-                b.y0 = std::min(b.y0, y);
-                b.x1 = std::max(b.x1, x);
-                b.y1 = std::max(b.y1, y);
-            }
-    return b;
-}
-
-// The lit box of a text drawn with the game's font at (0, 0), unscaled.
-box textbox(const std::string& text) {
-    plat::surface* back = plat::currenttarget();
-    plat::surface* scratch = plat::createsurface(mainfont.textwidth(text) + 4, mainfont.maxheight + 4);
-    plat::settarget(scratch);
-    plat::cls();
-    mainfont.draw(text, 0, 0);
-    box b;
-    for (int y = 0; y < plat::graphicsheight(); ++y)
-        for (int x = 0; x < plat::graphicswidth(); ++x)
-            if (lit(x, y)) {
-                b.x0 = std::min(b.x0, x);
-                b.y0 = std::min(b.y0, y);
-                b.x1 = std::max(b.x1, x);
-                b.y1 = std::max(b.y1, y);
-            }
-    plat::settarget(back);
-    plat::freesurface(scratch);
-    return b;
 }
 
 int barline() { return maincanvas.height - hudheight + 10; }

@@ -139,6 +139,7 @@ private:
     bool started = false;
 
     void start() {
+        darksky();
         for (const auto& [tag, state] : options) mainmenu.setstate(tag, state);
         if (before) before();
         levels = list;

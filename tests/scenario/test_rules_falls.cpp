@@ -87,7 +87,9 @@ TEST(rulesfalls, thefourthfallendsthegameaftertheframerateby30paints) {
     EXPECT_EQ(g.paints.back().screen, SCREEN_HIGHSCORES);
     EXPECT_EQ(lastscore, 0);
     EXPECT_EQ(highscorescreen.entryrank, 0);  // 0 points earn no place
-    EXPECT_EQ(highscorescreen.frames, 0);
+    // The table was shown afresh: it counts its own paints from the switch on.
+    const std::size_t endindex = static_cast<std::size_t>(over + 60 * 30 - 1);
+    EXPECT_EQ(static_cast<std::size_t>(highscorescreen.frames), g.paints.size() - 1 - endindex);
     // Earlier falls restarted the level; the end puts it back as stored, too.
     EXPECT_EQ(playerpos[0], 0);
     EXPECT_EQ(g.sounds(), soundlist({"fall", "fall", "fall", "fall", "gameover"}));
