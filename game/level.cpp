@@ -74,11 +74,15 @@ void tlevel::clear()
 
 void tlevel::countblocks()
 {
-    const bool teleporters = optionon(OPT_TELEPORTERS) != 0;
+    countblocks(optionon(OPT_TELEPORTERS));
+}
+
+void tlevel::countblocks(int teleporters)
+{
     int count = 0;
     for (const auto& column : cells)
         for (int cell : column)
-            if (isblock(cell) || (teleporters && cell == CELL_TELEPORTER)) ++count;
+            if (isblock(cell) || (teleporters != 0 && cell == CELL_TELEPORTER)) ++count;
     blocks = count;
 }
 

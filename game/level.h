@@ -54,7 +54,11 @@ public:
 
     void copyfrom(const tlevel& src);
     void clear();
+    // Counts the blocks still to clear, teleporters included when the
+    // teleporter option is on.
     void countblocks();
+    // The same with the option given: teleporters count when it is not 0.
+    void countblocks(int teleporters);
     void write(plat::stream& s);
     // Replaces this level by the next record of the stream. A record that
     // cannot be a level (a side below 1, more than maxlevelcells cells, or

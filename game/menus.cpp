@@ -7,6 +7,7 @@
 #include "game.h"
 #include "highscorescreen.h"
 #include "intro.h"
+#include "keb.h"
 #include "keyconfig.h"
 #include "level.h"
 #include "levelfile.h"
@@ -117,13 +118,13 @@ int confirmendgame() {
 
 namespace {
 
-// The commands that end a running game ask first. The KEB import joins them
-// once it does something.
+// The commands that end a running game ask first.
 bool guarded(int tag) {
     switch (tag) {
     case CMD_NEWGAME:
     case CMD_RESTARTLEVEL:
     case CMD_LOADLEVELS:
+    case CMD_IMPORTKEB:
     case CMD_HIGHSCORES:
     case CMD_EDITOR:
     case CMD_KEYS:
@@ -154,6 +155,12 @@ void runcommand(int tag) {
         break;
     case CMD_SAVELEVELS:
         commandsavelevels();
+        break;
+    case CMD_IMPORTKEB:
+        importkebfile();
+        break;
+    case CMD_EXPORTKEB:
+        exportkebfile();
         break;
     case CMD_HIGHSCORES:
         commandhighscores();

@@ -235,27 +235,41 @@ streamref openreadwrite(const std::string& path) { return openfile(path, O_RDWR,
 
 atomicfile::atomicfile(const std::string& path) : target_(ospath(path)) {
     static std::atomic<unsigned> counter{0};
-    // The replacement keeps the permissions of the file it replaces.
-    mode_t perm = 0666;
-    struct stat st;
-    bool keepmode = stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     for (int attempt = 0; attempt < 20 && !stream_; ++attempt) {
-        temp_ = target_ + "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
-        int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, perm);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
+        if (!opentemp(target_ + "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp") &&
+            errno != EEXIST)
             break;
-        }
-        if (keepmode) fchmod(fd, st.st_mode & 07777);
-        FILE* f = fdopen(fd, "wb");
-        if (!f) {
-            ::close(fd);
-            ::unlink(temp_.c_str());
-            break;
-        }
-        stream_ = std::make_unique<filestream>(f, 0);
     }
     if (!stream_) temp_.clear();
+}
+
+atomicfile::atomicfile(const std::string& path, const std::string& temppath) : target_(ospath(path)) {
+    // A left-over file is removed rather than emptied: a link of that name
+    // must not lead the copy into another file.
+    const std::string temp = ospath(temppath);
+    ::unlink(temp.c_str());
+    if (!opentemp(temp)) temp_.clear();
+}
+
+// Creates the temporary file, which must not exist yet; errno tells why not.
+bool atomicfile::opentemp(const std::string& temp) {
+    // The replacement keeps the permissions of the file it replaces.
+    struct stat st;
+    const bool keepmode = stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    temp_ = temp;
+    if (keepmode) fchmod(fd, st.st_mode & 07777);
+    FILE* f = fdopen(fd, "wb");
+    if (!f) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temp_.c_str());
+        errno = error;
+        return false;
+    }
+    stream_ = std::make_unique<filestream>(f, 0);
+    return true;
 }
 
 atomicfile::~atomicfile() {

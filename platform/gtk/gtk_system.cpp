@@ -21,7 +21,7 @@ bool backendready = false;
 
 }  // namespace
 
-std::string initbackend(int argc, char** argv) {
+std::string initbackend(int argc, char** argv, bool audio) {
     if (backendready) return "";
     // The window shell places its window and follows its moves, which X11
     // allows and Wayland does not: prefer X11 (also through XWayland).
@@ -31,7 +31,7 @@ std::string initbackend(int argc, char** argv) {
     setpresenter(gtkb::present);
     // Without an output device the game runs silent: sounds still load and
     // every play does nothing.
-    openaudio();
+    if (audio) openaudio();
     // The game owns every key: F10 must not open the menu bar (menu hot keys
     // are matched by our own table before GTK sees a key).
     GtkSettings* settings = gtk_settings_get_default();

@@ -211,7 +211,7 @@ void pumpmessages() {
     }
 }
 
-std::string initbackend(int, char**) { return ""; }
+std::string initbackend(int, char**, bool) { return ""; }
 
 void endprogram(int code) {
     if (headless::st().endhandler) headless::st().endhandler(code);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -124,4 +125,29 @@ void xserver::stop() {
         waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }
+}
+
+spot findimage(const plat::imageref& picture, const plat::imageref& image) {
+    const int pw = plat::imagewidth(picture), ph = plat::imageheight(picture);
+    const int iw = plat::imagewidth(image), ih = plat::imageheight(image);
+    const std::uint8_t* p = plat::imagepixels(picture);
+    const std::uint8_t* q = plat::imagepixels(image);
+    auto near = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
+    for (int y = 0; y + ih <= ph; ++y) {
+        for (int x = 0; x + iw <= pw; ++x) {
+            bool all = true;
+            int opaque = 0;
+            for (int j = 0; j < ih && all; ++j) {
+                for (int i = 0; i < iw && all; ++i) {
+                    const std::uint8_t* a = q + (static_cast<std::size_t>(j) * iw + i) * 4;
+                    if (a[3] != 255) continue;
+                    ++opaque;
+                    const std::uint8_t* b = p + (static_cast<std::size_t>(y + j) * pw + x + i) * 4;
+                    all = near(a[0], b[0]) && near(a[1], b[1]) && near(a[2], b[2]);
+                }
+            }
+            if (all && opaque > 0) return {x, y};
+        }
+    }
+    return {};
 }

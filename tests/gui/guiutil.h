@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw.h"
+
 // Runs a shell command; its standard output without trailing blanks and line ends.
 std::string shell(const std::string& cmd);
 
@@ -50,3 +52,10 @@ bool askwindowtoclose(const std::string& windowid);
 long screenpixel(int x, int y);
 // The screen's rectangle as 0xRRGGBB values, row by row; empty when unreadable.
 std::vector<long> screenrect(int x, int y, int w, int h);
+
+// Where the image's opaque pixels stand in the picture (within 2 of each
+// colour channel), the first place row by row; x and y -1 when nowhere.
+struct spot {
+    int x = -1, y = -1;
+};
+spot findimage(const plat::imageref& picture, const plat::imageref& image);

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -32,36 +34,6 @@ namespace fs = std::filesystem;
 const char* const gametitle = "Vaxo Brisko 1.0c by Halvek";
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// Where the image's opaque pixels stand in the picture, or (-1, -1).
-struct spot {
-    int x = -1, y = -1;
-};
-
-spot findimage(const plat::imageref& picture, const plat::imageref& image) {
-    const int pw = plat::imagewidth(picture), ph = plat::imageheight(picture);
-    const int iw = plat::imagewidth(image), ih = plat::imageheight(image);
-    const std::uint8_t* p = plat::imagepixels(picture);
-    const std::uint8_t* q = plat::imagepixels(image);
-    auto near = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
-    for (int y = 0; y + ih <= ph; ++y) {
-        for (int x = 0; x + iw <= pw; ++x) {
-            bool all = true;
-            int opaque = 0;
-            for (int j = 0; j < ih && all; ++j) {
-                for (int i = 0; i < iw && all; ++i) {
-                    const std::uint8_t* a = q + (static_cast<std::size_t>(j) * iw + i) * 4;
-                    if (a[3] != 255) continue;
-                    ++opaque;
-                    const std::uint8_t* b = p + (static_cast<std::size_t>(y + j) * pw + x + i) * 4;
-                    all = near(a[0], b[0]) && near(a[1], b[1]) && near(a[2], b[2]);
-                }
-            }
-            if (all && opaque > 0) return {x, y};
-        }
-    }
-    return {};
-}
 
 class gamegui : public ::testing::Test {
 protected:
@@ -214,6 +186,35 @@ TEST_F(gamegui, showsthemenubarscreenshotsandendswithesc) {
     // Esc ends the program normally.
     key("Escape");
     EXPECT_EQ(waitexit(5000), 0);
+}
+
+TEST_F(gamegui, assignedkeysmovethepiece) {
+    // Ctrl+K, then the keys for left, right, up and down; F1 plays with them.
+    key("ctrl+k a d w s F1");
+    pause(400);
+    plat::imageref before = screenshot(0);
+    ASSERT_TRUE(before);
+    plat::imageref player = plat::loadimage(dir_ + "/data/piece vaxo.png", 0);
+    ASSERT_TRUE(player);
+    const int pitch = plat::imagewidth(player) + 1;
+    const spot start = findimage(before, player);
+    ASSERT_GE(start.x, 0) << "no player in the picture";
+
+    key("d");
+    pause(400);
+    plat::imageref after = screenshot(1);
+    ASSERT_TRUE(after);
+    const spot moved = findimage(after, player);
+    EXPECT_EQ(moved.x, start.x + pitch);
+    EXPECT_EQ(moved.y, start.y);
+
+    // The keys are kept at the end: the last key bytes before the language index.
+    key("Escape");
+    EXPECT_EQ(waitexit(5000), 0);
+    std::ifstream in(dir_ + "/vaxobrisko.cfg", std::ios::binary);
+    const std::vector<char> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GE(file.size(), 5U);
+    EXPECT_EQ(std::string(file.end() - 5, file.end()), std::string("ADWS\0", 5));
 }
 
 TEST_F(gamegui, thesecondlanguagerelabelsthemenubar) {

@@ -19,7 +19,7 @@ namespace {
 namespace hl = plat::headless;
 using rules::makelevel;
 
-constexpr int F1 = 112, F2 = 113, F3 = 114, F5 = 116, F8 = 119, RIGHT = 39;
+constexpr int F1 = 112, F2 = 113, F3 = 114, F5 = 116, F6 = 117, F7 = 118, F8 = 119, RIGHT = 39;
 
 enum : int { BYKEY = 0, BYPOST = 1 };
 std::string waylabel(const ::testing::TestParamInfo<int>& info) { return info.param == BYKEY ? "hotkey" : "posted"; }
@@ -201,7 +201,7 @@ TEST_P(guardedcommands, askfirstandcancelchangesnothing) {
     hl::presskey(300, RIGHT);
     if (c.guarded) {
         hl::answerbox(0);  // Cancel
-    } else if (c.key == F5) {
+    } else if (c.key == F5 || c.key == F6) {
         hl::answerrequest("");
     }
     hl::presskey(400, c.key, c.mods);
@@ -236,7 +236,9 @@ INSTANTIATE_TEST_SUITE_P(cases, guardedcommands,
                                            guardedcase{"restart", F2, 0, true},
                                            guardedcase{"load", F8, 0, true},
                                            guardedcase{"table", F3, 0, true},
+                                           guardedcase{"kebimport", F7, 0, true},
                                            guardedcase{"save", F5, 0, false},
+                                           guardedcase{"kebexport", F6, 0, false},
                                            guardedcase{"screenshot", 'O', plat::MOD_CTRL, false}),
                          [](const ::testing::TestParamInfo<guardedcase>& info) { return info.param.name; });
 
@@ -740,28 +742,3 @@ TEST(startup, readsthestartlevelfile) {
     EXPECT_EQ(y, 1);
 }
 
-// The KEB files come with their own format; until then their commands
-// change nothing.
-TEST(unbuiltcommands, changenothingyet) {
-    scenario game_;
-    bool same = false;
-    int screen = -1, x = -1;
-    menustates menu;
-    hl::at(100, [] { setlist(twolevels()); });
-    hl::presskey(200, F1);
-    hl::presskey(300, RIGHT);
-    hl::presskey(400, 118);                    // F7
-    hl::presskey(450, 117);                    // F6
-    hl::at(650, [&] {
-        same = editor.worklevel.cells[0][0] == CELL_HOLE && levels[0].cells[0][0] == 1;
-        screen = screenstate;
-        x = playerpos[0];
-        menu = readmenu();
-    });
-    EXPECT_EQ(game_.run(700), 0);
-    EXPECT_TRUE(same);
-    EXPECT_EQ(screen, SCREEN_PLAY);
-    EXPECT_EQ(x, 1);
-    EXPECT_EQ(menu.editor, 0);  // the editor item's mark follows the screen
-    EXPECT_TRUE(hl::boxes().empty());
-}

@@ -163,9 +163,10 @@ std::string utf8oftext(const std::string& text);
 
 // ---------------------------------------------------------------- program
 
-// Prepares the backend (display, audio). Returns an empty text on success,
-// else a one-line description of what failed (e.g. no display). [backend]
-std::string initbackend(int argc, char** argv);
+// Prepares the backend (display, and audio unless a program without sound
+// says so). Returns an empty text on success, else a one-line description of
+// what failed (e.g. no display). [backend]
+std::string initbackend(int argc, char** argv, bool audio = true);
 
 void setapptitle(const std::string& title);
 const std::string& apptitle();

@@ -84,6 +84,9 @@ private:
 class atomicfile {
 public:
     explicit atomicfile(const std::string& path);
+    // The same with a temporary file of the given name (a game path) instead
+    // of a made-up one; a left-over file of that name is replaced.
+    atomicfile(const std::string& path, const std::string& temppath);
     ~atomicfile();
     atomicfile(const atomicfile&) = delete;
     atomicfile& operator=(const atomicfile&) = delete;
@@ -91,6 +94,8 @@ public:
     bool commit();                           // true when the target now holds the new contents
 
 private:
+    bool opentemp(const std::string& temp);
+
     std::string target_, temp_;
     streamref stream_;
     bool done_ = false;

@@ -1,0 +1,237 @@
+// The KEB lock tool on the headless backend: the requester, the copy with the
+// marker toggled, the boxes, and a file that stays whole whatever fails.
+#include "locktool.h"
+
+#include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/core.h"
+#include "platform/files.h"
+#include "platform/gui.h"
+#include "platform/headless.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace hl = plat::headless;
+
+std::string readbytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writebytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Root passes every permission check; a test of a refused write takes that
+// power away from this process (each test runs in a process of its own).
+void obeypermissions() {
+    if (geteuid() != 0) return;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (syscall(SYS_capget, &header, data) != 0) return;
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+        data[cap / 32].effective &= ~(1u << (cap % 32));
+    syscall(SYS_capset, &header, data);
+}
+
+// A KEB file as the game writes one: twenty lines of start and 144 cells.
+std::string kebfile(bool locked) {
+    std::string file;
+    for (int j = 0; j < 20; ++j) {
+        file += j == 0 ? "0406" : "0101";
+        for (int i = 0; i < 144; ++i) file += static_cast<char>('0' + (i * 7 + j) % 6);
+        if (j == 0 && locked) file += '\xFF';
+        file += "\r\n";
+    }
+    return file;
+}
+
+enum : int {
+    CHOOSE,          // the file is chosen
+    CANCEL,          // the requester is cancelled
+    MISSING,         // a path where no file is
+    FOLDER,          // a folder is chosen
+    READONLYFOLDER,  // the file's folder cannot take the copy
+    SIZELIMIT,       // the copy cannot be written whole
+    LEFTOVERFILE,    // a copy of an earlier run lies beside the file
+    LEFTOVERFOLDER,  // a folder of the copy's name lies beside the file
+};
+
+struct lockcase {
+    const char* name;
+    int how;
+    std::string input;
+    std::string output;  // the file afterwards
+    const char* box;     // "" none; "@" stands for the chosen path
+    int icon;
+    int code;
+    int mode = 0644;
+};
+
+void PrintTo(const lockcase& c, std::ostream* os) { *os << c.name; }
+
+#define WRITEFAILED "Can not write file @$$$"
+
+class toggling : public ::testing::TestWithParam<lockcase> {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/keblocker-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        ASSERT_EQ(chdir(folder_.c_str()), 0);
+        hl::setunexpectedhandler([](const std::string& what) { ADD_FAILURE() << "unexpected " << what; });
+    }
+    void TearDown() override {
+        chmod(folder_.c_str(), 0755);
+        std::error_code error;
+        fs::remove_all(folder_, error);
+    }
+    std::string folder_;
+};
+
+TEST_P(toggling, copiesthefilewiththemarkertoggled) {
+    const lockcase& c = GetParam();
+    const std::string file = folder_ + "/levels.keb";
+    if (c.how != MISSING && c.how != FOLDER) {
+        writebytes(file, c.input);
+        chmod(file.c_str(), static_cast<mode_t>(c.mode));
+    }
+    if (c.how == FOLDER) fs::create_directory(file);
+    if (c.how == LEFTOVERFILE) writebytes(file + "$$$", std::string(5000, 'x'));
+    if (c.how == LEFTOVERFOLDER) fs::create_directories(file + "$$$/inside");
+    if (c.how == READONLYFOLDER) {
+        obeypermissions();
+        chmod(folder_.c_str(), 0555);
+    }
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    if (c.how == SIZELIMIT) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small{100, before.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+
+    const std::string chosen = plat::gamepath(file);
+    hl::answerrequest(c.how == CANCEL ? "" : chosen);
+    if (*c.box != '\0') hl::answerbox(1);
+    const int code = keblocker::lockmain();
+    setrlimit(RLIMIT_FSIZE, &before);
+    chmod(folder_.c_str(), 0755);
+
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(plat::apptitle(), "KEB-Level (un)locker by Halvek");
+    const auto& boxes = hl::boxes();
+    ASSERT_GE(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, "open");
+    EXPECT_EQ(boxes[0].text, "KEB-Level (un)locker by Halvek");
+    EXPECT_EQ(boxes[0].filter, "KEB-Levels:keb;All files:*");
+    EXPECT_EQ(boxes[0].initial, plat::gamepath(folder_) + "\\");
+    if (*c.box == '\0') {
+        EXPECT_EQ(boxes.size(), 1u);
+    } else {
+        ASSERT_EQ(boxes.size(), 2u);
+        std::string text = c.box;
+        const std::size_t at = text.find('@');
+        if (at != std::string::npos) text.replace(at, 1, chosen);
+        EXPECT_EQ(boxes[1].kind, "notify");
+        EXPECT_EQ(boxes[1].text, text);
+        EXPECT_EQ(boxes[1].icon, c.icon);
+    }
+    if (c.how == FOLDER || c.how == MISSING) {
+        EXPECT_EQ(fs::is_directory(file), c.how == FOLDER);
+    } else {
+        EXPECT_EQ(readbytes(file), c.output);
+        struct stat st {};
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(c.mode));
+    }
+    // No copy is left beside the file, except a folder the tool could not replace.
+    EXPECT_EQ(fs::exists(file + "$$$"), c.how == LEFTOVERFOLDER);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, toggling,
+    ::testing::Values(
+        lockcase{"lockstheexport", CHOOSE, kebfile(false), kebfile(true), "Locked for playing", plat::BOX_WARNING, 0},
+        lockcase{"unlocksthelockedexport", CHOOSE, kebfile(true), kebfile(false), "Unlocked for editing",
+                 plat::BOX_INFO, 0},
+        lockcase{"emptyfile", CHOOSE, "", "\xFF\r\n", "Locked for playing", plat::BOX_WARNING, 0},
+        lockcase{"emptyfirstline", CHOOSE, "\r\n0101\r\n", "\xFF\r\n0101\r\n", "Locked for playing",
+                 plat::BOX_WARNING, 0},
+        lockcase{"lfonlylines", CHOOSE, "ab\ncd\n\nef\n", "ab\xFF\r\ncd\r\n\r\nef\r\n", "Locked for playing",
+                 plat::BOX_WARNING, 0},
+        lockcase{"lfonlylocked", CHOOSE, "ab\xFF\ncd\n", "ab\r\ncd\r\n", "Unlocked for editing", plat::BOX_INFO, 0},
+        lockcase{"nulbreaksaline", CHOOSE, std::string("ab\xFF\0cd\r\n", 7), "ab\r\ncd\r\n", "Unlocked for editing",
+                 plat::BOX_INFO, 0},
+        // Only the first line's last character counts.
+        lockcase{"markerelsewhere", CHOOSE, "a\xFF" "b\r\nc\xFF\r\n\xFF", "a\xFF" "b\xFF\r\nc\xFF\r\n\xFF\r\n",
+                 "Locked for playing", plat::BOX_WARNING, 0},
+        lockcase{"twomarkersloseone", CHOOSE, "\xFF\xFF\r\nx", "\xFF\r\nx\r\n", "Unlocked for editing",
+                 plat::BOX_INFO, 0},
+        lockcase{"nolastlineend", CHOOSE, "ab\r\ncd", "ab\xFF\r\ncd\r\n", "Locked for playing", plat::BOX_WARNING,
+                 0},
+        // A CR after the last line end still makes a line of its own.
+        lockcase{"crafterthelastline", CHOOSE, "ab\r\n\r", "ab\xFF\r\n\r\n", "Locked for playing",
+                 plat::BOX_WARNING, 0},
+        lockcase{"keepsprivatepermissions", CHOOSE, "ab\r\n", "ab\xFF\r\n", "Locked for playing", plat::BOX_WARNING,
+                 0, 0600},
+        lockcase{"replacesaleftovercopy", LEFTOVERFILE, "ab\r\n", "ab\xFF\r\n", "Locked for playing", plat::BOX_WARNING,
+                 0},
+        lockcase{"cancel", CANCEL, "ab\r\n", "ab\r\n", "", 0, 0},
+        lockcase{"missingfile", MISSING, "", "", "Could not open file @", plat::BOX_WARNING, 2},
+        lockcase{"folder", FOLDER, "", "", "Could not open file @", plat::BOX_WARNING, 2},
+        lockcase{"readonlyfolder", READONLYFOLDER, "ab\r\n", "ab\r\n", WRITEFAILED, plat::BOX_WARNING, 2},
+        lockcase{"writefailure", SIZELIMIT, kebfile(false), kebfile(false), WRITEFAILED, plat::BOX_WARNING, 2},
+        lockcase{"leftoverfolder", LEFTOVERFOLDER, "ab\r\n", "ab\r\n", WRITEFAILED, plat::BOX_WARNING, 2}),
+    [](const ::testing::TestParamInfo<lockcase>& info) { return info.param.name; });
+
+// Two runs give the file back byte for byte, in CR LF form.
+TEST(togglingtwice, givesthefilebackwithcrlfends) {
+    char pattern[] = "/tmp/keblocker-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string file = folder + "/twice.keb";
+    writebytes(file, "0101\n0202\r\n\n0303");
+    for (int run = 0; run < 2; ++run) {
+        hl::answerrequest(plat::gamepath(file));
+        hl::answerbox(1);
+        EXPECT_EQ(keblocker::lockmain(), 0);
+    }
+    EXPECT_EQ(readbytes(file), "0101\r\n0202\r\n\r\n0303\r\n");
+    ASSERT_EQ(hl::boxes().size(), 4u);
+    EXPECT_EQ(hl::boxes()[1].text, "Locked for playing");
+    EXPECT_EQ(hl::boxes()[3].text, "Unlocked for editing");
+    fs::remove_all(folder);
+}
+
+TEST(ensuretrailingchar, addsthecharacteronlywhereitismissing) {
+    struct row {
+        const char* text;
+        int c;
+        const char* expected;
+    };
+    const row rows[] = {{"", '\\', ""},
+                        {"\\tmp\\levels", '\\', "\\tmp\\levels\\"},
+                        {"\\tmp\\levels\\", '\\', "\\tmp\\levels\\"},
+                        {"a\xFF", 255, "a\xFF"},
+                        {"a", 255, "a\xFF"}};
+    for (const row& r : rows) EXPECT_EQ(keblocker::ensuretrailingchar(r.text, r.c), r.expected) << r.text;
+}
+
+}  // namespace
