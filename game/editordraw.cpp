@@ -5,6 +5,7 @@
 // canvas is skipped; what is drawn and the colour left behind are the same as
 // if every piece had been drawn.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -85,24 +86,24 @@ int teditor::drawminiature(const tlevel& level, int x, int y) {
             plat::setcolor(callercolour[0], callercolour[1], callercolour[2]);
     };
 
+    // Cells of one colour side by side make one rectangle, and the
+    // rectangles go out a colour at a time (index 0 the caller's colour, 1 +
+    // k blockcolours[k]): they do not overlap, so the pixels are the same as
+    // cell by cell, for far fewer calls.
+    std::array<std::vector<float>, piececount + 1> runs;
     std::vector<int> rowlast;  // built only when a cell without a colour of its own shows
     for (int j = y0; j < y1; ++j) {
         const float py = static_cast<float>(static_cast<i64>(y) + static_cast<i64>(miniaturecellh) * j);
-        int colour = -2;  // -2: not known yet on this row's visible stretch
         int runstart = -1, runcolour = -1;
         auto flush = [&](int end) {
             if (runstart < 0) return;
-            if (runcolour != colour) {
-                restore(runcolour);
-                colour = runcolour;
-            }
-            plat::drawrect(static_cast<float>(static_cast<i64>(x) + static_cast<i64>(miniaturecellw) * runstart), py,
-                           static_cast<float>(miniaturecellw * (end - runstart)), miniaturecellh);
+            const float px = static_cast<float>(static_cast<i64>(x) + static_cast<i64>(miniaturecellw) * runstart);
+            runs[static_cast<std::size_t>(runcolour + 1)].insert(
+                runs[static_cast<std::size_t>(runcolour + 1)].end(),
+                {px, py, static_cast<float>(miniaturecellw * (end - runstart)), static_cast<float>(miniaturecellh)});
             runstart = -1;
         };
-        // Cells of one colour side by side go out as one rectangle: the same
-        // pixels in far fewer calls.
-        int current = -2;  // the colour the cell scan stands at
+        int current = -2;  // the colour the scan stands at; -2 not known yet on this row's visible stretch
         for (int i = x0; i < x1; ++i) {
             const int code = level.at(i, j);
             if (code == CELL_HOLE) {
@@ -125,6 +126,11 @@ int teditor::drawminiature(const tlevel& level, int x, int y) {
             }
         }
         flush(x1);
+    }
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        if (runs[k].empty()) continue;
+        restore(static_cast<int>(k) - 1);
+        plat::drawrects(runs[k].data(), runs[k].size() / 4);
     }
     // Whatever was skipped, the colour ends as the last cell set it.
     restore(lastcolour(level));

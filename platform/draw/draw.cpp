@@ -278,19 +278,36 @@ void drawline(float x1, float y1, float x2, float y2, bool lastpixel) {
     raster::line(c, pixelof(x1), pixelof(y1), pixelof(ex), pixelof(ey), lastpixel, width, colour);
 }
 
+namespace {
+
+// One filled rectangle on a canvas already looked up, in a colour already
+// worked out: the pixels whose centres lie inside it.
+void fillscaledrect(const raster::canvas& c, std::uint32_t colour, float x, float y, float w, float h) {
+    drawstate& s = st();
+    const double xa = x, xb = x + static_cast<double>(w) * s.sx;
+    const double ya = y, yb = y + static_cast<double>(h) * s.sy;
+    if (!finite(xa) || !finite(xb) || !finite(ya) || !finite(yb)) return;
+    auto lo = [](double v) { return static_cast<std::int64_t>(std::ceil(std::clamp(v, -1e15, 1e15) - 0.5)); };
+    raster::fillrect(c, lo(std::min(xa, xb)), lo(std::min(ya, yb)), lo(std::max(xa, xb)), lo(std::max(ya, yb)),
+                     colour);
+}
+
+}  // namespace
+
 void drawrect(float x, float y, float w, float h) {
     raster::canvas c;
     if (!gettarget(c)) return;
     const std::uint32_t colour = currentsolid();
     if ((colour >> 24) == 0) return;
-    drawstate& s = st();
-    const double xa = x, xb = x + static_cast<double>(w) * s.sx;
-    const double ya = y, yb = y + static_cast<double>(h) * s.sy;
-    if (!finite(xa) || !finite(xb) || !finite(ya) || !finite(yb)) return;
-    // Pixels whose centres lie inside the rectangle.
-    auto lo = [](double v) { return static_cast<std::int64_t>(std::ceil(std::clamp(v, -1e15, 1e15) - 0.5)); };
-    raster::fillrect(c, lo(std::min(xa, xb)), lo(std::min(ya, yb)), lo(std::max(xa, xb)), lo(std::max(ya, yb)),
-                     colour);
+    fillscaledrect(c, colour, x, y, w, h);
+}
+
+void drawrects(const float* xywh, std::size_t count) {
+    raster::canvas c;
+    if (!gettarget(c)) return;
+    const std::uint32_t colour = currentsolid();
+    if ((colour >> 24) == 0) return;
+    for (std::size_t i = 0; i < count; ++i, xywh += 4) fillscaledrect(c, colour, xywh[0], xywh[1], xywh[2], xywh[3]);
 }
 
 void drawtext(const std::string& text, float x, float y) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iterator>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/core.h"
 #include "platform/draw.h"
@@ -316,6 +318,27 @@ TEST_F(Draw, WideLinesCoverThreePixelsAcross) {
         EXPECT_FALSE(got.count({xx, 20}));
     }
     EXPECT_EQ(at(10, 9), (rgb{255, 0, 0}));
+}
+
+// A batch of rectangles lights what drawrect lights for each of them, at a
+// scale, at half pixels, in a half-transparent colour and past the edges.
+TEST_F(Draw, ABatchOfRectsIsEachRectDrawnAlone) {
+    const float rects[] = {5, 6, 3, 2, 8, 6, 3, 2, 10.5f, 20.25f, 4, 3, -4, 40, 9, 20, 60, -3, 10, 5, 30, 30, 0, 4};
+    plat::setcolor(30, 140, 250);
+    plat::setalpha(0.5f);
+    plat::setscale(1.5f, 2.0f);
+    auto picture = [this] {
+        std::vector<rgb> px;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) px.push_back(at(x, y));
+        return px;
+    };
+    for (std::size_t i = 0; i < std::size(rects); i += 4) plat::drawrect(rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
+    const auto alone = picture();
+    plat::cls();
+    plat::drawrects(rects, std::size(rects) / 4);
+    EXPECT_EQ(picture(), alone);
+    EXPECT_NE(alone, std::vector<rgb>(W * H, rgb{0, 0, 0}));
 }
 
 TEST_F(Draw, FilledRectsAndTheViewport) {

@@ -6,6 +6,7 @@
 // viewport) stays as last set.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -106,6 +107,9 @@ void drawimage(const imageref& img, float x, float y, int frame = 0);
 // Without lastpixel the line covers the start up to, not including, the end.
 void drawline(float x1, float y1, float x2, float y2, bool lastpixel = true);
 void drawrect(float x, float y, float w, float h);  // filled
+// count filled rectangles, each given as x, y, w, h: the same pixels as
+// drawrect on each, for the price of one call (many small ones add up).
+void drawrects(const float* xywh, std::size_t count);
 // The built-in font: 8 x 16 pixels per character.
 void drawtext(const std::string& text, float x, float y);
 int textwidth(const std::string& text);
