@@ -2,8 +2,11 @@
 // level list of 10,000 levels of 12 x 12, through the file on disk (the write
 // synced and renamed over the old file, as at every exit).
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
-#include <platform/files.h>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "benchgame.h"
 #include "benchlevels.h"
@@ -11,22 +14,53 @@
 
 namespace {
 
+// The files go to a folder of their own while a benchmark runs: a player's
+// configuration beside the program must neither be read nor replaced.
+class ownfolder {
+public:
+    ownfolder() : before_(std::filesystem::current_path()) {
+        char pattern[] = "/tmp/vbbench.XXXXXX";
+        if (mkdtemp(pattern) == nullptr) return;
+        folder_ = pattern;
+        std::filesystem::current_path(folder_);
+    }
+    ~ownfolder() {
+        std::error_code error;
+        std::filesystem::current_path(before_, error);
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, error);
+    }
+    bool made() const { return !folder_.empty(); }
+
+private:
+    std::filesystem::path before_;
+    std::string folder_;
+};
+
 void BM_saveconfig(benchmark::State& state) {
     if (!gamestarted()) {
         state.SkipWithError("the game did not start");
+        return;
+    }
+    ownfolder folder;
+    if (!folder.made()) {
+        state.SkipWithError("no folder for the file");
         return;
     }
     makebenchlevels();
     for (auto _ : state) {
         if (!saveconfig()) state.SkipWithError("file not written");
     }
-    plat::deletefile(programfile(".cfg"));
 }
 BENCHMARK(BM_saveconfig)->Unit(benchmark::kMillisecond);
 
 void BM_loadconfig(benchmark::State& state) {
     if (!gamestarted()) {
         state.SkipWithError("the game did not start");
+        return;
+    }
+    ownfolder folder;
+    if (!folder.made()) {
+        state.SkipWithError("no folder for the file");
         return;
     }
     makebenchlevels();
@@ -37,7 +71,6 @@ void BM_loadconfig(benchmark::State& state) {
     for (auto _ : state) {
         if (loadconfig() != configfields) state.SkipWithError("file not read whole");
     }
-    plat::deletefile(programfile(".cfg"));
 }
 BENCHMARK(BM_loadconfig)->Unit(benchmark::kMillisecond);
 

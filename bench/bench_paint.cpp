@@ -8,6 +8,7 @@
 #include "benchgame.h"
 #include "editor.h"
 #include "game.h"
+#include "keyconfig.h"
 #include "level.h"
 
 namespace {
@@ -18,6 +19,12 @@ void paintscreenstate(benchmark::State& state) {
         return;
     }
     screenstate = static_cast<int>(state.range(0));
+    // The key-assignment screen draws most while an entry is half done: every
+    // column and the prompt.
+    if (screenstate == SCREEN_KEYS) {
+        keyconfig.start();
+        keyconfig.count = 2;
+    }
     for (auto _ : state) paintframe();
     screenstate = SCREEN_TITLE;
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "app.h"
+#include "background.h"
 #include "game.h"
+#include "intro.h"
 #include "texts.h"
 
 tkeyconfig keyconfig;
@@ -60,6 +62,7 @@ void tkeyconfig::start() {
 }
 
 void tkeyconfig::draw() const {
+    drawlevelname();
     const std::string& heading = texts[TEXT_KEYSHEADING];
     mainfont.draw(heading, maincanvas.centrex - mainfont.textwidth(heading) / 2, HEADINGY);
 
@@ -87,5 +90,10 @@ void tkeyconfig::handleinput() {
             if (count == 4)
                 for (int i = 0; i < 4; ++i) keys[i] = entered[i];
         }
+    } else {
+        // Only once the entry is complete: the fourth key itself starts nothing.
+        intro.keyhit();
     }
+    // A click leaves the screen, during an entry with the old keys.
+    intro.mouseclick();
 }

@@ -173,6 +173,12 @@ tlevel& currentlevel()
     return levels[static_cast<std::size_t>(game.level)];
 }
 
+bool samelevel(const tlevel& a, const tlevel& b)
+{
+    return a.cells == b.cells && a.time == b.time && a.start[0] == b.start[0] && a.start[1] == b.start[1] &&
+           a.target[0] == b.target[0] && a.target[1] == b.target[1];
+}
+
 void copylevel(tlevel& dest, const tlevel& src)
 {
     dest.copyfrom(src);

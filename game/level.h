@@ -75,5 +75,10 @@ extern int playerpos[2];
 // levels[game.level]: the list level the working level is a copy of.
 tlevel& currentlevel();
 
+// 1 when the two levels have the same size, cells, time, start and target.
+// The count of blocks is left out: it follows from the cells and the options
+// and is counted anew whenever a level is played or written.
+bool samelevel(const tlevel& a, const tlevel& b);
+
 // dest becomes a copy of src and the player stands on its start cell.
 void copylevel(tlevel& dest, const tlevel& src);

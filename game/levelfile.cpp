@@ -53,12 +53,6 @@ int parselevelfile(plat::stream& s, std::uint8_t (&block)[scoreblocksize], std::
     return 1;
 }
 
-bool samelevel(const tlevel& a, const tlevel& b)
-{
-    return a.cells == b.cells && a.time == b.time && a.start[0] == b.start[0] && a.start[1] == b.start[1] &&
-           a.target[0] == b.target[0] && a.target[1] == b.target[1];
-}
-
 // The bytes of the file at levelpath, when it is a level file that holds the
 // levels in memory; the count of blocks is not compared, as it changes in
 // memory whenever a level is counted anew.

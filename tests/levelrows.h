@@ -35,3 +35,6 @@ inline tlevel makelevel(const std::vector<std::string>& rows, int time, int sx, 
     l.target[1] = ty;
     return l;
 }
+
+// samelevel and the count of blocks too, for what counts it anew.
+inline bool samewithblocks(const tlevel& a, const tlevel& b) { return samelevel(a, b) && a.blocks == b.blocks; }

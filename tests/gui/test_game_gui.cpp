@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -184,6 +186,35 @@ TEST_F(gamegui, showsthemenubarscreenshotsandendswithesc) {
     // Esc ends the program normally.
     key("Escape");
     EXPECT_EQ(waitexit(5000), 0);
+}
+
+TEST_F(gamegui, assignedkeysmovethepiece) {
+    // Ctrl+K, then the keys for left, right, up and down; F1 plays with them.
+    key("ctrl+k a d w s F1");
+    pause(400);
+    plat::imageref before = screenshot(0);
+    ASSERT_TRUE(before);
+    plat::imageref player = plat::loadimage(dir_ + "/data/piece vaxo.png", 0);
+    ASSERT_TRUE(player);
+    const int pitch = plat::imagewidth(player) + 1;
+    const spot start = findimage(before, player);
+    ASSERT_GE(start.x, 0) << "no player in the picture";
+
+    key("d");
+    pause(400);
+    plat::imageref after = screenshot(1);
+    ASSERT_TRUE(after);
+    const spot moved = findimage(after, player);
+    EXPECT_EQ(moved.x, start.x + pitch);
+    EXPECT_EQ(moved.y, start.y);
+
+    // The keys are kept at the end: the last key bytes before the language index.
+    key("Escape");
+    EXPECT_EQ(waitexit(5000), 0);
+    std::ifstream in(dir_ + "/vaxobrisko.cfg", std::ios::binary);
+    const std::vector<char> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_GE(file.size(), 5U);
+    EXPECT_EQ(std::string(file.end() - 5, file.end()), std::string("ADWS\0", 5));
 }
 
 TEST_F(gamegui, thesecondlanguagerelabelsthemenubar) {

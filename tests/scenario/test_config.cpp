@@ -214,11 +214,24 @@ struct damage {
 
 void PrintTo(const damage& d, std::ostream* os) { *os << d.name; }
 
+// The file up to and including a field.
+std::function<bytes(configfile&)> endingafter(int field) {
+    return [field](configfile& f) { return f.upto(field); };
+}
+
+// The whole file with one field's bytes replaced.
+std::function<bytes(configfile&)> with(int field, bytes value) {
+    return [field, value](configfile& f) {
+        f.field[field] = value;
+        return f.upto(configfields);
+    };
+}
+
 const damage damages[] = {
     {"nofile", nullptr, 0, {}, {}},
-    {"whole", [](configfile& f) { return f.upto(configfields); }, configfields, {}, {}},
-    {"empty", [](configfile&) { return bytes{}; }, 0, {}, {}},
-    {"cutintheshape", [](configfile& f) { return f.upto(2); }, 0, {}, {}},
+    {"whole", endingafter(configfields), configfields, {}, {}},
+    {"empty", endingafter(0), 0, {}, {}},
+    {"cutintheshape", endingafter(2), 0, {}, {}},
     {"cutinthelist",
      [](configfile& f) {
          bytes b = f.upto(5);
@@ -226,16 +239,15 @@ const damage damages[] = {
          return b;
      },
      0, {}, {}},
-    {"levelcount0",
-     [](configfile& f) {
-         f.field[5] = bytes(1 + scoreblocksize, 0);
-         f.field[5].push_back(0);
-         return f.upto(configfields);
-     },
+    {"levelcount0", with(5, [] {
+         bytes list(1 + scoreblocksize, 0);
+         list.push_back(0);
+         return list;
+     }()),
      0, {}, {}},
-    {"endsafterfield8", [](configfile& f) { return f.upto(8); }, 8, {}, {}},
+    {"endsafterfield8", endingafter(8), 8, {}, {}},
     // The four values of the game are taken together or not at all.
-    {"endsinthegamevalues", [](configfile& f) { return f.upto(13); }, 10, {}, {}},
+    {"endsinthegamevalues", endingafter(13), 10, {}, {}},
     {"endsinavarint",
      [](configfile& f) {
          bytes b = f.upto(12);
@@ -243,55 +255,20 @@ const damage damages[] = {
          return b;
      },
      10, {}, {}},
-    {"clipboardwidth0",
-     [](configfile& f) {
-         f.field[15] = varints({60, 0, 0, 0, 0, 0, 0, 1});
-         return f.upto(configfields);
-     },
-     14, {}, {}},
-    {"endsafterthefirstkey", [](configfile& f) { return f.upto(24); }, 24, {}, {}},
+    {"clipboardwidth0", with(15, varints({60, 0, 0, 0, 0, 0, 0, 1})), 14, {}, {}},
+    {"endsafterthefirstkey", endingafter(24), 24, {}, {}},
     {"shapeofzeros",
      [](configfile& f) {
          for (int i = 1; i <= 4; ++i) f.field[i] = varints({0});
          return f.upto(configfields);
      },
      configfields, {1, 2, 3, 4}, {}},
-    {"kind9",
-     [](configfile& f) {
-         f.field[7] = varints({9});
-         return f.upto(configfields);
-     },
-     configfields, {}, {{7, "1"}}},
-    {"level99of3",
-     [](configfile& f) {
-         f.field[12] = varints({99});
-         return f.upto(configfields);
-     },
-     configfields, {}, {{12, "0"}}},
-    {"key0",
-     [](configfile& f) {
-         f.field[25] = {0};
-         return f.upto(configfields);
-     },
-     configfields, {}, {{25, "39"}}},
-    {"name40",
-     [](configfile& f) {
-         f.field[10] = varstring(std::string(40, 'n'));
-         return f.upto(configfields);
-     },
-     configfields, {}, {{10, std::string(16, 'n')}}},
-    {"language7",
-     [](configfile& f) {
-         f.field[28] = varints({7});
-         return f.upto(configfields);
-     },
-     configfields, {}, {{28, "0"}}},
-    {"optionhighbits",
-     [](configfile& f) {
-         f.field[16] = {0xFD};
-         return f.upto(configfields);
-     },
-     configfields, {}, {{16, "1"}}},
+    {"kind9", with(7, varints({9})), configfields, {}, {{7, "1"}}},
+    {"level99of3", with(12, varints({99})), configfields, {}, {{12, "0"}}},
+    {"key0", with(25, {0}), configfields, {}, {{25, "39"}}},
+    {"name40", with(10, varstring(std::string(40, 'n'))), configfields, {}, {{10, std::string(16, 'n')}}},
+    {"language7", with(28, varints({7})), configfields, {}, {{28, "0"}}},
+    {"optionhighbits", with(16, {0xFD}), configfields, {}, {{16, "1"}}},
     {"bytesafterthelastfield",
      [](configfile& f) {
          bytes b = f.upto(configfields);

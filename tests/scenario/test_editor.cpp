@@ -37,11 +37,6 @@ constexpr int LEFT = plat::KEY_LEFT, RIGHT = plat::KEY_RIGHT, UP = plat::KEY_UP,
 constexpr int F2 = 113, F4 = 115, F5 = 116;
 constexpr int LEFTBUTTON = 1, RIGHTBUTTON = 2, MIDDLEBUTTON = 3;
 
-bool samelevel(const tlevel& a, const tlevel& b) {
-    return a.cells == b.cells && a.time == b.time && a.start[0] == b.start[0] && a.start[1] == b.start[1] &&
-           a.target[0] == b.target[0] && a.target[1] == b.target[1];
-}
-
 std::string rowsof(const tlevel& l) {
     std::string text;
     for (int y = 0; y < l.height(); ++y) {

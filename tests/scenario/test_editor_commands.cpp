@@ -21,11 +21,6 @@ using rules::makelevel;
 constexpr int KEY_D = 'D', KEY_F = 'F', KEY_R = 'R';
 constexpr int ANSWER_YES = 1, ANSWER_NO = 0, ANSWER_CANCEL = -1;
 
-bool samelevel(const tlevel& a, const tlevel& b) {
-    return a.cells == b.cells && a.blocks == b.blocks && a.time == b.time && a.start[0] == b.start[0] &&
-           a.start[1] == b.start[1] && a.target[0] == b.target[0] && a.target[1] == b.target[1];
-}
-
 // The editor screen on the level, with the kind chosen. The list entry is a
 // stale copy (another time limit), so that a store shows in the list.
 void openeditor(const tlevel& level, int kind) {
@@ -104,9 +99,9 @@ TEST_P(question, changesstoresandmarksasanswered) {
 
     tlevel expected = makelevel(c.after, c.time, c.start[0], c.start[1], c.target[0], c.target[1]);
     expected.blocks = c.blocks;
-    EXPECT_TRUE(samelevel(work, expected));
+    EXPECT_TRUE(samewithblocks(work, expected));
     if (c.stored) {
-        EXPECT_TRUE(samelevel(listentry, work));
+        EXPECT_TRUE(samewithblocks(listentry, work));
         EXPECT_EQ(modified, 1);
     } else {
         EXPECT_EQ(listentry.time, 99);
@@ -144,7 +139,7 @@ TEST(randomlevelcommand, storesthenewlevelandputsthecursoronitsstart) {
     EXPECT_EQ(work.height(), 4);
     EXPECT_EQ(work.time, 60);
     EXPECT_EQ(work.cells[work.start[0]][work.start[1]], CELL_SAFE);
-    EXPECT_TRUE(samelevel(listentry, work));
+    EXPECT_TRUE(samewithblocks(listentry, work));
     EXPECT_EQ(cursor[0], work.start[0]);
     EXPECT_EQ(cursor[1], work.start[1]);
     EXPECT_EQ(modified, 1);
@@ -177,7 +172,7 @@ TEST_P(outsideeditor, tags9to12changenothing) {
         for (const auto& entry : highscores) table.push_back(entry.score);
     });
     EXPECT_EQ(game_.run(400), 0);
-    EXPECT_TRUE(samelevel(work, mixed()));
+    EXPECT_TRUE(samewithblocks(work, mixed()));
     EXPECT_EQ(listentry.time, 99);
     EXPECT_EQ(modified, 0);
     EXPECT_EQ(table, std::vector<int>(10, 7));

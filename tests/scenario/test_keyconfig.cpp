@@ -1,10 +1,12 @@
-// The key-assignment screen through the main loop: entering four keys, the
-// keys it ignores, leaving early, the guard during play, the new keys in
-// play and the layout of its rows on the back buffer.
+// The key-assignment screen through the main loop, in the shipped language
+// file's texts: entering four keys, the keys it ignores, leaving early, the
+// guard during play, the new keys in play and after a restart, a change of
+// language during an entry, and the layout of its rows on the back buffer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,21 +30,6 @@ constexpr keyset ARROWS = {LEFT, RIGHT, UP, DOWN};
 
 keyset currentkeys() { return {keys[0], keys[1], keys[2], keys[3]}; }
 
-// Texts of our own for the screen, put in once the start-up is done.
-void settexts() {
-    hl::at(100, [] {
-        texts[TEXT_KEYSHEADING] = "Keys";
-        texts[TEXT_KEYSPROMPT] = "Press a key";
-        texts[TEXT_KEYLEFT] = "Left";
-        texts[TEXT_KEYRIGHT] = "Right";
-        texts[TEXT_KEYUP] = "Up";
-        texts[TEXT_KEYDOWN] = "Down";
-        texts[TEXT_CURSORKEYS] = "Cursor";
-        texts[TEXT_KEYPAD] = "Pad";
-        keyconfig.updatetexts();
-    });
-}
-
 // Ctrl+K, then the keys 100 ms apart from ms on.
 void enterkeys(int ms, const std::vector<int>& codes) {
     hl::presskey(ms, KEY_K, CTRL);
@@ -53,9 +40,8 @@ void enterkeys(int ms, const std::vector<int>& codes) {
 
 TEST(keyassignment, fourkeysreplacetheassignedkeysatonce) {
     scenario s;
-    settexts();
     enterkeys(200, {KEY_A, KEY_D, KEY_W, KEY_S});
-    int screen = -1, countafterthree = -1, countafterfour = -1;
+    int screen = -1, screenafterfour = -1, countafterthree = -1, countafterfour = -1;
     keyset afterthree{}, afterfour{};
     hl::at(550, [&] {
         screen = screenstate;
@@ -65,6 +51,7 @@ TEST(keyassignment, fourkeysreplacetheassignedkeysatonce) {
     hl::at(650, [&] {
         countafterfour = keyconfig.count;
         afterfour = currentkeys();
+        screenafterfour = screenstate;
     });
     EXPECT_EQ(s.run(700), 0);
     EXPECT_EQ(screen, SCREEN_KEYS);
@@ -72,6 +59,7 @@ TEST(keyassignment, fourkeysreplacetheassignedkeysatonce) {
     EXPECT_EQ(afterthree, ARROWS) << "three keys change nothing yet";
     EXPECT_EQ(countafterfour, 4);
     EXPECT_EQ(afterfour, (keyset{KEY_A, KEY_D, KEY_W, KEY_S}));
+    EXPECT_EQ(screenafterfour, SCREEN_KEYS) << "S, now a movement key, must not also start a game";
 }
 
 // ---------------------------------------------------------------- which keys count
@@ -88,7 +76,6 @@ class firstkey : public ::testing::TestWithParam<keycase> {};
 TEST_P(firstkey, countsonlywhenithasaname) {
     const keycase c = GetParam();
     scenario s;
-    settexts();
     hl::presskey(200, KEY_K, CTRL);
     hl::presskey(300, c.code, c.mods);
     int count = -1, entered = -1;
@@ -120,7 +107,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(keyassignment, leavingbeforethefourthkeykeepstheoldkeysandthenextvisitstartsafresh) {
     scenario s;
-    settexts();
     enterkeys(200, {KEY_A, KEY_D, KEY_W});
     hl::presskey(600, F3);
     int screen = -1, countagain = -1;
@@ -137,6 +123,63 @@ TEST(keyassignment, leavingbeforethefourthkeykeepstheoldkeysandthenextvisitstart
     EXPECT_EQ(countagain, 0);
 }
 
+TEST(keyassignment, aleftclickduringanentrystartsagamewiththeoldkeys) {
+    scenario s;
+    enterkeys(200, {KEY_A, KEY_D, KEY_W});
+    hl::mousedown(600, 1, 400, 300);
+    hl::mouseup(620, 1, 400, 300);
+    int screen = -1;
+    keyset after{};
+    hl::at(700, [&] {
+        screen = screenstate;
+        after = currentkeys();
+    });
+    EXPECT_EQ(s.run(800), 0);
+    EXPECT_EQ(screen, SCREEN_PLAY);
+    EXPECT_EQ(after, ARROWS);
+}
+
+TEST(keyassignment, arightclickoncetheentryiscompleteopenstheeditor) {
+    scenario s;
+    enterkeys(200, {KEY_A, KEY_D, KEY_W, KEY_S});
+    hl::mousedown(700, 2, 400, 300);
+    hl::mouseup(720, 2, 400, 300);
+    int screen = -1;
+    hl::at(800, [&] { screen = screenstate; });
+    EXPECT_EQ(s.run(900), 0);
+    EXPECT_EQ(screen, SCREEN_EDITOR);
+}
+
+struct afterentrycase {
+    const char* label;
+    int code;
+};
+
+class afterentry : public ::testing::TestWithParam<afterentrycase> {};
+
+TEST_P(afterentry, akeystartsagamewiththenewkeys) {
+    const afterentrycase c = GetParam();
+    scenario s;
+    enterkeys(200, {KEY_A, KEY_D, KEY_W, KEY_S});
+    hl::presskey(700, c.code);
+    int screen = -1;
+    keyset after{};
+    hl::at(800, [&] {
+        screen = screenstate;
+        after = currentkeys();
+    });
+    EXPECT_EQ(s.run(900), 0);
+    EXPECT_EQ(screen, SCREEN_PLAY);
+    EXPECT_EQ(after, (keyset{KEY_A, KEY_D, KEY_W, KEY_S}));
+}
+
+INSTANTIATE_TEST_SUITE_P(keyassignment, afterentry,
+                         ::testing::Values(afterentrycase{"newleft", KEY_A}, afterentrycase{"newdown", KEY_S},
+                                           afterentrycase{"enter", 13}, afterentrycase{"space", 32}),
+                         [](const ::testing::TestParamInfo<afterentrycase>& info) {
+                             return std::string(info.param.label);
+                         });
+
 struct guardcase {
     const char* label;
     int answer;
@@ -148,7 +191,6 @@ class guard : public ::testing::TestWithParam<guardcase> {};
 TEST_P(guard, asksbeforeendingagame) {
     const guardcase c = GetParam();
     scenario s;
-    settexts();
     hl::presskey(200, F1);
     hl::answerbox(c.answer);
     hl::presskey(300, KEY_K, CTRL);
@@ -168,7 +210,6 @@ INSTANTIATE_TEST_SUITE_P(keyassignment, guard,
 
 TEST(keyassignment, thenewkeysmovethepieceandthearrowsnolonger) {
     scenario s;
-    settexts();
     hl::at(150, [] {
         levels = {makelevel({"SSS", "SSS"}, 60, 0, 0)};
         game.level = 0;
@@ -194,6 +235,55 @@ TEST(keyassignment, thenewkeysmovethepieceandthearrowsnolonger) {
     EXPECT_EQ(y, 0);
     EXPECT_EQ(xafterarrows, 1);
     EXPECT_EQ(yafterarrows, 0);
+}
+
+TEST(keyassignment, thekeyssurviveexitandrestart) {
+    scenario s;
+    ASSERT_EQ(s.runinchild([] { enterkeys(200, {KEY_A, KEY_D, KEY_W, KEY_S}); }, 800), 0);
+    // The four key bytes come last but for the language index, one varint byte.
+    const std::vector<std::uint8_t> file = filebytes(s.configfile());
+    ASSERT_GE(file.size(), 5U);
+    EXPECT_EQ(std::vector<std::uint8_t>(file.end() - 5, file.end()),
+              (std::vector<std::uint8_t>{0x41, 0x44, 0x57, 0x53, 0x00}));
+
+    keyset after{};
+    std::array<int, 4> entered{};
+    hl::at(100, [&] {
+        after = currentkeys();
+        entered = keyconfig.entered;
+    });
+    EXPECT_EQ(s.run(200), 0);
+    EXPECT_EQ(after, (keyset{KEY_A, KEY_D, KEY_W, KEY_S}));
+    EXPECT_EQ(entered, after) << "the next entry starts from the keys read";
+}
+
+// ---------------------------------------------------------------- language
+
+TEST(keyassignment, alanguagechangemidentryrenamesthekeysandkeepsthecount) {
+    scenario s;
+    hl::presskey(200, KEY_K, CTRL);
+    hl::presskey(300, KEY_A);
+    std::string arrowbefore;
+    hl::at(350, [&] { arrowbefore = keyconfig.keyname(LEFT); });
+    hl::chooseMenu(400, CMD_FIRSTLANGUAGE + 1);
+    std::string arrow, pad, label;
+    int count = -1, entered = -1, screen = -1;
+    hl::at(500, [&] {
+        arrow = keyconfig.keyname(LEFT);
+        pad = keyconfig.keyname(96);
+        label = keyconfig.labels[0];
+        count = keyconfig.count;
+        entered = keyconfig.entered[0];
+        screen = screenstate;
+    });
+    EXPECT_EQ(s.run(600), 0);
+    EXPECT_EQ(arrowbefore, "Pfeiltaste (Links)");
+    EXPECT_EQ(arrow, "Arrow (Left)");
+    EXPECT_EQ(pad, "Keypad 0");
+    EXPECT_EQ(label, "Left:");
+    EXPECT_EQ(screen, SCREEN_KEYS);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(entered, LEFT) << "the key entered so far gives way to the assigned one";
 }
 
 // ---------------------------------------------------------------- layout
@@ -245,7 +335,6 @@ void expectat(int lit, int x, const std::string& what) {
 
 TEST(keyassignment, rowsshowlabelsnamesandtheentryonitsrow) {
     scenario s;
-    settexts();
     // The key for "up" has no name, as an edited configuration file could leave it.
     hl::at(150, [] { keys[2] = 7; });
     enterkeys(200, {KEY_A, KEY_D});
@@ -265,7 +354,7 @@ TEST(keyassignment, rowsshowlabelsnamesandtheentryonitsrow) {
     EXPECT_EQ(s.run(800), 0);
 
     const int namex = keyconfig.labelwidth + 10, thirdx = namex + keyconfig.namewidth;
-    expectat(heading, maincanvas.centrex - mainfont.textwidth("Keys") / 2, "heading");
+    expectat(heading, maincanvas.centrex - mainfont.textwidth(texts[TEXT_KEYSHEADING]) / 2, "heading");
     for (int i = 0; i < 4; ++i) {
         const std::string row = "row " + std::to_string(i);
         const rowlayout& e = entering[static_cast<std::size_t>(i)];

@@ -56,11 +56,6 @@ bool readback(const std::string& path) {
     return in && readlevelfile(*in) != 0;
 }
 
-bool samelevel(const tlevel& a, const tlevel& b) {
-    return a.cells == b.cells && a.time == b.time && a.start[0] == b.start[0] && a.start[1] == b.start[1] &&
-           a.target[0] == b.target[0] && a.target[1] == b.target[1];
-}
-
 // The menu states that tell the editor screen from the others.
 struct menustates {
     int editor = -1, clear = -1, resetscores = -1;

@@ -24,11 +24,6 @@ void prepare(int w, int h) {
     editor.modified = 0;
 }
 
-bool samelevel(const tlevel& a, const tlevel& b) {
-    return a.cells == b.cells && a.blocks == b.blocks && a.time == b.time && a.start[0] == b.start[0] &&
-           a.start[1] == b.start[1] && a.target[0] == b.target[0] && a.target[1] == b.target[1];
-}
-
 }  // namespace
 
 // Seed 1232 on a 3 x 3 board draws, in this order:
@@ -58,7 +53,7 @@ TEST(randomlevel, seed1232ona3x3boardgivesthelevelworkedoutbyhand) {
 
     tlevel expected = makelevel({"2T.", "31S", "S.."}, 60, 0, 2, 0, 1);
     expected.blocks = 3;
-    EXPECT_TRUE(samelevel(editor.worklevel, expected));
+    EXPECT_TRUE(samewithblocks(editor.worklevel, expected));
     EXPECT_EQ(plat::rnd(0.0, 1.0), sixteenth) << "the generator made other than fifteen draws";
 }
 
@@ -105,7 +100,7 @@ TEST_P(randomlevelboard, everyseedgivesawellformedlevel) {
                 EXPECT_EQ(safe, 2);
             }
         }
-        EXPECT_TRUE(samelevel(levels[0], l));
+        EXPECT_TRUE(samewithblocks(levels[0], l));
         EXPECT_EQ(playerpos[0], l.start[0]);
         EXPECT_EQ(playerpos[1], l.start[1]);
         EXPECT_EQ(editor.modified, 1);
