@@ -11,6 +11,7 @@
 #include <vector>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,8 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+
+#include "bitmapfont.h"
 
 #include "level.h"
 #include "levelfile.h"
@@ -59,8 +62,12 @@ protected:
             ASSERT_NE(writelevelfile(*file.out()), 0);
             ASSERT_TRUE(file.commit());
         }
+        prepare();
         launch();
     }
+
+    // More set-up of the folder before the game starts.
+    virtual void prepare() {}
 
     // Starts the game in its folder and waits for its window, focused.
     void launch() {
@@ -269,6 +276,102 @@ TEST_F(gamegui, remembersthewindowsplaceandsizeforthenextstart) {
     EXPECT_EQ(y2, y);
     EXPECT_EQ(w2, 700);
     EXPECT_EQ(h2, 520);
+    key("Escape");
+    EXPECT_EQ(waitexit(5000), 0);
+}
+
+namespace {
+
+// The title under a dark sky (no stars, no moon, from the settings file), so
+// that a screenshot shows only what the title draws.
+class titlegui : public gamegui {
+protected:
+    void prepare() override {
+        std::ofstream ini(dir_ + "/vaxobrisko.ini", std::ios::binary);
+        ini << "stars=0\r\nmoon=0\r\n";
+    }
+};
+
+// The first line of the title text of the first language in the shipped file.
+std::string firsttitleline() {
+    std::ifstream in("vaxobrisko.lng", std::ios::binary);
+    std::string line;
+    bool section = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == ';') continue;
+        if (section) return line;
+        section = !line.empty() && line[0] == '!';
+    }
+    return "";
+}
+
+// Rows from to end (not included) of the image, as a new image.
+plat::imageref croprows(const plat::imageref& img, int from, int end) {
+    const int w = plat::imagewidth(img), h = end - from;
+    plat::imageref out = plat::createimage(w, h, 1, 0);
+    std::uint8_t* dst = plat::lockimage(out);
+    std::memcpy(dst, plat::imagepixels(img) + static_cast<std::size_t>(from) * w * 4, static_cast<std::size_t>(w) * h * 4);
+    plat::unlockimage(out);
+    return out;
+}
+
+// The text as the font draws it on black, with two black columns either side.
+plat::imageref textpicture(const tbitmapfont& font, const std::string& text) {
+    const int w = font.textwidth(text) + 4;
+    plat::surface* alone = plat::createsurface(w, font.maxheight);
+    plat::settarget(alone);
+    plat::cls();
+    font.draw(text, 2, 0);
+    plat::imageref picture = plat::grabimage(0, 0, w, font.maxheight);
+    plat::settarget(nullptr);
+    plat::freesurface(alone);
+    return picture;
+}
+
+}  // namespace
+
+// The real game opens on the title: the logo whole at its place under the
+// frame's top lines, the first line of the title text typed under it; F3
+// then shows the table under the level file's name.
+TEST_F(titlegui, showsthelogoandthetypedtextthenf3thetable) {
+    // The flights and pauses take about 4.2 s, the first line a step per 50 ms.
+    const std::string line = firsttitleline();
+    ASSERT_FALSE(line.empty());
+    pause(4500 + 50 * static_cast<int>(line.size()) + 1000);
+    plat::imageref title = screenshot(0);
+    ASSERT_TRUE(title);
+
+    // The logo's frames meet in the whole logo, its centre on (400, 40); its
+    // top rows lie under the frame's lines, which end at row 4, its bottom
+    // ones under the second logo, which starts at row 60.
+    plat::imageref logo = plat::loadimage(dir_ + "/data/logo vaxo.png", 0);
+    ASSERT_TRUE(logo);
+    const int lx = 400 - plat::imagewidth(logo) / 2, ly = 40 - plat::imageheight(logo) / 2;
+    const spot seen = findimage(title, croprows(logo, 5 - ly, 60 - ly));
+    EXPECT_EQ(seen.x, lx);
+    EXPECT_EQ(seen.y, 5);
+
+    // The line as the game's font draws it, centred at y 110.
+    tbitmapfont font;
+    ASSERT_EQ(font.load("data\\font.png", 1), 1);
+    const int black[4] = {0, 0, 0, 255};
+    font.addoutline(black, 4, 0);
+    const plat::imageref typed = textpicture(font, line);
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(findimage(title, typed).x, 400 - font.textwidth(line) / 2 - 2);
+    EXPECT_EQ(findimage(title, typed).y, 110);
+
+    // The table, under the level file's name, centred at the top.
+    key("F3");
+    pause(400);
+    plat::imageref table = screenshot(1);
+    ASSERT_TRUE(table);
+    const plat::imageref name = textpicture(font, "Default");
+    EXPECT_EQ(findimage(table, name).x, 400 - font.textwidth("Default") / 2 - 2);
+    EXPECT_EQ(findimage(table, name).y, 10);
+    EXPECT_EQ(findimage(table, typed).x, -1);
+
     key("Escape");
     EXPECT_EQ(waitexit(5000), 0);
 }
