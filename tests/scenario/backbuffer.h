@@ -22,11 +22,12 @@ inline rgb pixel(int x, int y) {
 
 inline bool lit(int x, int y) { return pixel(x, y) != rgb{0, 0, 0}; }
 
-// Pixel (ix, iy) of an image as drawn on black at scale 1, tinted.
-inline rgb imagecolour(const plat::imageref& img, int ix, int iy, rgb tint = {255, 255, 255}) {
+// Pixel (ix, iy) of an image as drawn on black at scale 1, tinted and faded.
+inline rgb imagecolour(const plat::imageref& img, int ix, int iy, rgb tint = {255, 255, 255},
+                       double alpha = 1.0) {
     const std::uint8_t* p = plat::imagepixels(img, 0) + (iy * plat::imagewidth(img) + ix) * 4;
     rgb c{};
-    for (int k = 0; k < 3; ++k) c[k] = p[k] * p[3] / 255 * tint[k] / 255;
+    for (int k = 0; k < 3; ++k) c[k] = static_cast<int>(p[k] * p[3] / 255 * alpha) * tint[k] / 255;
     return c;
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "backbuffer.h"
 #include "background.h"
 #include "board.h"
 #include "intro.h"
@@ -23,30 +24,9 @@
 namespace {
 
 namespace hl = plat::headless;
-using rgb = std::array<int, 3>;
-
-rgb pixel(int x, int y) {
-    rgb c{};
-    plat::readpixel(x, y, c[0], c[1], c[2]);
-    return c;
-}
-
-// Pixel (ix, iy) of frame 0 of an image as drawn on black, tinted and faded.
-rgb imagecolour(const plat::imageref& img, int ix, int iy, rgb tint = {255, 255, 255}, double alpha = 1.0) {
-    const std::uint8_t* p = plat::imagepixels(img, 0) + (iy * plat::imagewidth(img) + ix) * 4;
-    rgb c{};
-    for (int k = 0; k < 3; ++k) c[k] = static_cast<int>(p[k] * (p[3] / 255.0) * alpha * tint[k] / 255);
-    return c;
-}
 
 int opacity(const plat::imageref& img, int ix, int iy) {
     return plat::imagepixels(img, 0)[(iy * plat::imagewidth(img) + ix) * 4 + 3];
-}
-
-bool near(rgb a, rgb b, int tolerance) {
-    for (int k = 0; k < 3; ++k)
-        if (std::abs(a[k] - b[k]) > tolerance) return false;
-    return true;
 }
 
 // Pixels of the image that differ from the back buffer with its top-left
