@@ -14,22 +14,27 @@
 
 namespace {
 
-// The files go to a folder of their own while a benchmark runs: a player's
-// configuration beside the program must neither be read nor replaced.
+// The started game, with the working directory in a folder of its own while
+// a benchmark runs: a player's configuration beside the program must neither
+// be read nor replaced.
 class ownfolder {
 public:
-    ownfolder() : before_(std::filesystem::current_path()) {
+    ownfolder() {
+        // The start-up enters the program's folder, so it comes first.
+        if (!gamestarted()) return;
+        before_ = std::filesystem::current_path();
         char pattern[] = "/tmp/vbbench.XXXXXX";
         if (mkdtemp(pattern) == nullptr) return;
         folder_ = pattern;
         std::filesystem::current_path(folder_);
     }
     ~ownfolder() {
+        if (folder_.empty()) return;
         std::error_code error;
         std::filesystem::current_path(before_, error);
-        if (!folder_.empty()) std::filesystem::remove_all(folder_, error);
+        std::filesystem::remove_all(folder_, error);
     }
-    bool made() const { return !folder_.empty(); }
+    bool ready() const { return !folder_.empty(); }
 
 private:
     std::filesystem::path before_;
@@ -37,15 +42,8 @@ private:
 };
 
 void BM_saveconfig(benchmark::State& state) {
-    if (!gamestarted()) {
-        state.SkipWithError("the game did not start");
-        return;
-    }
     ownfolder folder;
-    if (!folder.made()) {
-        state.SkipWithError("no folder for the file");
-        return;
-    }
+    if (!folder.ready()) state.SkipWithError("no game or no folder for the file");
     makebenchlevels();
     for (auto _ : state) {
         if (!saveconfig()) state.SkipWithError("file not written");
@@ -54,20 +52,10 @@ void BM_saveconfig(benchmark::State& state) {
 BENCHMARK(BM_saveconfig)->Unit(benchmark::kMillisecond);
 
 void BM_loadconfig(benchmark::State& state) {
-    if (!gamestarted()) {
-        state.SkipWithError("the game did not start");
-        return;
-    }
     ownfolder folder;
-    if (!folder.made()) {
-        state.SkipWithError("no folder for the file");
-        return;
-    }
+    if (!folder.ready()) state.SkipWithError("no game or no folder for the file");
     makebenchlevels();
-    if (!saveconfig()) {
-        state.SkipWithError("file not written");
-        return;
-    }
+    if (!saveconfig()) state.SkipWithError("file not written");
     for (auto _ : state) {
         if (loadconfig() != configfields) state.SkipWithError("file not read whole");
     }

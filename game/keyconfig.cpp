@@ -6,15 +6,12 @@
 #include "background.h"
 #include "game.h"
 #include "intro.h"
+#include "platform/core.h"
 #include "texts.h"
 
 tkeyconfig keyconfig;
 
 namespace {
-
-constexpr int KEY_LEFT = 37, KEY_UP = 38, KEY_RIGHT = 39, KEY_DOWN = 40;
-constexpr int KEY_A = 65, KEY_Z = 90;
-constexpr int KEY_PAD0 = 96, KEY_PAD9 = 105;
 
 constexpr int ROWTOP = 200;
 constexpr int HEADINGY = 50;
@@ -23,8 +20,9 @@ constexpr int LEFTMARGIN = 10;
 }  // namespace
 
 tkeyconfig::tkeyconfig() {
-    // The letters read the same in every language; the other names wait for one.
-    for (int k = KEY_A; k <= KEY_Z; ++k) keynames[k] = std::string(1, static_cast<char>(k));
+    // Letters are named by their own capital, whose code they are, in every
+    // language; the other names wait for one.
+    for (int k = 'A'; k <= 'Z'; ++k) keynames[k] = std::string(1, static_cast<char>(k));
 }
 
 const std::string& tkeyconfig::keyname(int code) const {
@@ -37,12 +35,12 @@ void tkeyconfig::updatetexts() {
     for (int i = 0; i < 4; ++i) labels[i] = texts[TEXT_KEYLEFT + i] + ":";
 
     const std::string& cursor = texts[TEXT_CURSORKEYS];
-    keynames[KEY_LEFT] = cursor + "(" + texts[TEXT_KEYLEFT] + ")";
-    keynames[KEY_UP] = cursor + "(" + texts[TEXT_KEYUP] + ")";
-    keynames[KEY_RIGHT] = cursor + "(" + texts[TEXT_KEYRIGHT] + ")";
-    keynames[KEY_DOWN] = cursor + "(" + texts[TEXT_KEYDOWN] + ")";
-    for (int k = KEY_PAD0; k <= KEY_PAD9; ++k)
-        keynames[k] = texts[TEXT_KEYPAD] + " " + std::string(1, static_cast<char>('0' + k - KEY_PAD0));
+    keynames[plat::KEY_LEFT] = cursor + "(" + texts[TEXT_KEYLEFT] + ")";
+    keynames[plat::KEY_UP] = cursor + "(" + texts[TEXT_KEYUP] + ")";
+    keynames[plat::KEY_RIGHT] = cursor + "(" + texts[TEXT_KEYRIGHT] + ")";
+    keynames[plat::KEY_DOWN] = cursor + "(" + texts[TEXT_KEYDOWN] + ")";
+    for (int k = plat::KEY_NUMPAD0; k <= plat::KEY_NUMPAD9; ++k)
+        keynames[k] = texts[TEXT_KEYPAD] + " " + std::string(1, static_cast<char>('0' + k - plat::KEY_NUMPAD0));
 
     labelwidth = 0;
     for (int i = 0; i < 4; ++i) {

@@ -75,7 +75,10 @@ int readsection(plat::stream& s, int index, tsection& section) {
     }
     for (std::string& label : section.labels) label = readdataline(s, ';');
     for (std::string& text : section.texts) text = readdataline(s, ';');
-    for (int t : boxtexts) section.texts[static_cast<std::size_t>(t)] = replacetext(section.texts[static_cast<std::size_t>(t)], "~n", "\n");
+    for (int t : boxtexts) {
+        std::string& text = section.texts[static_cast<std::size_t>(t)];
+        text = replacetext(text, "~n", "\n");
+    }
     return 1;
 }
 
@@ -94,8 +97,10 @@ void tlanguage::create() {
     // A file too large to read lists no language; the first apply then ends
     // the program as for a broken section.
     if (result == FILE_READ) names = listlanguages(*file);
-    for (std::size_t i = 0; i < names.size(); ++i)
-        mainmenu.additem(names[i], CMD_FIRSTLANGUAGE + static_cast<int>(i), MENU_TOGGLE | (i == 0 ? MENU_CHECKED : 0), 0, 0);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const int flags = MENU_TOGGLE | (i == 0 ? MENU_CHECKED : 0);
+        mainmenu.additem(names[i], CMD_FIRSTLANGUAGE + static_cast<int>(i), flags, 0, 0);
+    }
     mainmenu.refresh();
 }
 
@@ -124,9 +129,9 @@ int tlanguage::apply() {
         return 0;
     }
     checkitem(selected);
-    for (int k = 0; k < labelcount; ++k) {
-        const int index = mainmenu.indexof(labeltags[static_cast<std::size_t>(k)]);
-        if (index >= 0) plat::setmenutext(mainmenu.items[static_cast<std::size_t>(index)], section.labels[static_cast<std::size_t>(k)]);
+    for (std::size_t k = 0; k < labeltags.size(); ++k) {
+        const int index = mainmenu.indexof(labeltags[k]);
+        if (index >= 0) plat::setmenutext(mainmenu.items[static_cast<std::size_t>(index)], section.labels[k]);
     }
     mainmenu.refresh();
     texts = section.texts;
@@ -172,7 +177,6 @@ void tlanguage::readsettings() {
     if (st.volume)
         for (plat::channel* ch : channels) plat::setchannelvolume(ch, *st.volume);
     if (st.blockcolours)
-        for (int i = 0; i < piececount; ++i)
-            averagecolour(blockcolours[static_cast<std::size_t>(i)].data(), pieceimages[static_cast<std::size_t>(i)], 3);
+        for (std::size_t i = 0; i < blockcolours.size(); ++i) averagecolour(blockcolours[i].data(), pieceimages[i], 3);
     makestars(st.stars);
 }

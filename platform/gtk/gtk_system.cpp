@@ -36,11 +36,13 @@ std::string initbackend(int argc, char** argv, bool audio) {
     // every play does nothing.
     if (audio) openaudio();
     // The game owns every key: F10 must not open the menu bar (menu hot keys
-    // are matched by our own table before GTK sees a key).
+    // are matched by our own table before GTK sees a key). No accelerator at
+    // all, not an empty one: GTK copies the setting on every key press in its
+    // dialogs and never frees an empty copy.
     GtkSettings* settings = gtk_settings_get_default();
     if (settings) {
         if (g_object_class_find_property(G_OBJECT_GET_CLASS(settings), "gtk-menu-bar-accel"))
-            g_object_set(settings, "gtk-menu-bar-accel", "", nullptr);
+            g_object_set(settings, "gtk-menu-bar-accel", nullptr, nullptr);
     }
     return "";
 }

@@ -186,12 +186,6 @@ int menurebuilds() { return st().menurebuilds; }
 
 void reset() {
     auto& s = st();
-    for (const auto& g : s.gadgets) {
-        if (g->back) {
-            if (currenttarget() == g->back) settarget(nullptr);
-            freesurface(g->back);
-        }
-    }
     // The clock stays: timers run on it, and it never goes back.
     const std::uint32_t clock = s.clock;
     s = state{};

@@ -30,6 +30,13 @@ struct gadget {
     int tag = 0, hotkey = 0, mods = 0;
     bool checked = false, enabled = true;
     int depth = 0;
+
+    // The canvas owns its back buffer: dropping the records (reset, or the
+    // program's exit) frees it, so no test or run leaves one behind.
+    gadget() = default;
+    gadget(const gadget&) = delete;
+    gadget& operator=(const gadget&) = delete;
+    ~gadget() { freesurface(back); }
 };
 
 }  // namespace plat

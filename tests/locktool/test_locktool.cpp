@@ -66,6 +66,7 @@ enum : int {
     CHOOSE,          // the file is chosen
     CANCEL,          // the requester is cancelled
     MISSING,         // a path where no file is
+    UNREADABLE,      // a file this process may not read
     FOLDER,          // a folder is chosen
     READONLYFOLDER,  // the file's folder cannot take the copy
     SIZELIMIT,       // the copy cannot be written whole
@@ -115,8 +116,10 @@ TEST_P(toggling, copiesthefilewiththemarkertoggled) {
     if (c.how == FOLDER) fs::create_directory(file);
     if (c.how == LEFTOVERFILE) writebytes(file + "$$$", std::string(5000, 'x'));
     if (c.how == LEFTOVERFOLDER) fs::create_directories(file + "$$$/inside");
-    if (c.how == READONLYFOLDER) {
+    if (c.how == READONLYFOLDER || c.how == UNREADABLE) {
         obeypermissions();
+    }
+    if (c.how == READONLYFOLDER) {
         chmod(folder_.c_str(), 0555);
     }
     rlimit before{};
@@ -156,10 +159,11 @@ TEST_P(toggling, copiesthefilewiththemarkertoggled) {
     if (c.how == FOLDER || c.how == MISSING) {
         EXPECT_EQ(fs::is_directory(file), c.how == FOLDER);
     } else {
-        EXPECT_EQ(readbytes(file), c.output);
         struct stat st {};
         ASSERT_EQ(stat(file.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(c.mode));
+        if (c.how == UNREADABLE) chmod(file.c_str(), 0600);
+        EXPECT_EQ(readbytes(file), c.output);
     }
     // No copy is left beside the file, except a folder the tool could not replace.
     EXPECT_EQ(fs::exists(file + "$$$"), c.how == LEFTOVERFOLDER);
@@ -195,6 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0},
         lockcase{"cancel", CANCEL, "ab\r\n", "ab\r\n", "", 0, 0},
         lockcase{"missingfile", MISSING, "", "", "Could not open file @", plat::BOX_WARNING, 2},
+        lockcase{"unreadablefile", UNREADABLE, "ab\r\n", "ab\r\n", "Could not open file @", plat::BOX_WARNING, 2, 0},
         lockcase{"folder", FOLDER, "", "", "Could not open file @", plat::BOX_WARNING, 2},
         lockcase{"readonlyfolder", READONLYFOLDER, "ab\r\n", "ab\r\n", WRITEFAILED, plat::BOX_WARNING, 2},
         lockcase{"writefailure", SIZELIMIT, kebfile(false), kebfile(false), WRITEFAILED, plat::BOX_WARNING, 2},

@@ -259,6 +259,28 @@ TEST_P(listrows, rowsof50pixelswithnumbersandthecurrentmarked) {
 INSTANTIATE_TEST_SUITE_P(editor, listrows, ::testing::ValuesIn(listcases),
                          [](const ::testing::TestParamInfo<listcase>& info) { return info.param.name; });
 
+// A list longer than the canvas is tall, at a huge list length: every row
+// that reaches the canvas shows its level.
+TEST(editordrawing, alonglistfillsthecolumndowntothecanvasbottom) {
+    const int codes[] = {1, 2, 3, CELL_SAFE, CELL_TELEPORTER, CELL_WORMHOLE};
+    paintedcheck(
+        [] {
+            std::vector<tlevel> list;
+            for (int k = 0; k < 30; ++k) list.push_back(makelevel({std::string(2, "123STW"[k % 6])}, 60, -100, -100));
+            openeditor(list, 0);
+            levellistlength = 2000000000;
+        },
+        [&] {
+            const int x = listx();
+            int rows = 0;
+            for (int row = 0; listrowy(row) < maincanvas.height; ++row, ++rows) {
+                const int index = (row - 3 + 30) % 30;
+                EXPECT_EQ(pixel(x + 4, listrowy(row)), colourofcode(codes[index % 6])) << "row " << row;
+            }
+            EXPECT_EQ(rows, 11);
+        });
+}
+
 // ---------------------------------------------------------------- walk banner and colour
 
 TEST(editordrawing, thewalkbannershowsonlyinwalkmode) {

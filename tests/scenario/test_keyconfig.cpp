@@ -123,45 +123,27 @@ TEST(keyassignment, leavingbeforethefourthkeykeepstheoldkeysandthenextvisitstart
     EXPECT_EQ(countagain, 0);
 }
 
-TEST(keyassignment, aleftclickduringanentrystartsagamewiththeoldkeys) {
-    scenario s;
-    enterkeys(200, {KEY_A, KEY_D, KEY_W});
-    hl::mousedown(600, 1, 400, 300);
-    hl::mouseup(620, 1, 400, 300);
-    int screen = -1;
-    keyset after{};
-    hl::at(700, [&] {
-        screen = screenstate;
-        after = currentkeys();
-    });
-    EXPECT_EQ(s.run(800), 0);
-    EXPECT_EQ(screen, SCREEN_PLAY);
-    EXPECT_EQ(after, ARROWS);
-}
-
-TEST(keyassignment, arightclickoncetheentryiscompleteopenstheeditor) {
-    scenario s;
-    enterkeys(200, {KEY_A, KEY_D, KEY_W, KEY_S});
-    hl::mousedown(700, 2, 400, 300);
-    hl::mouseup(720, 2, 400, 300);
-    int screen = -1;
-    hl::at(800, [&] { screen = screenstate; });
-    EXPECT_EQ(s.run(900), 0);
-    EXPECT_EQ(screen, SCREEN_EDITOR);
-}
-
-struct afterentrycase {
+// A key or a click once three or all four keys are entered.
+struct leavecase {
     const char* label;
-    int code;
+    int entered;  // keys entered before
+    int key;      // the key pressed, or 0
+    int button;   // the mouse button clicked, or 0
+    int screen;   // where the screen leads
 };
 
-class afterentry : public ::testing::TestWithParam<afterentrycase> {};
+class leave : public ::testing::TestWithParam<leavecase> {};
 
-TEST_P(afterentry, akeystartsagamewiththenewkeys) {
-    const afterentrycase c = GetParam();
+TEST_P(leave, startsagameortheeditorwiththekeysassignedthen) {
+    const leavecase c = GetParam();
     scenario s;
-    enterkeys(200, {KEY_A, KEY_D, KEY_W, KEY_S});
-    hl::presskey(700, c.code);
+    const std::vector<int> codes = {KEY_A, KEY_D, KEY_W, KEY_S};
+    enterkeys(200, std::vector<int>(codes.begin(), codes.begin() + c.entered));
+    if (c.key != 0) hl::presskey(700, c.key);
+    if (c.button != 0) {
+        hl::mousedown(700, c.button, 400, 300);
+        hl::mouseup(720, c.button, 400, 300);
+    }
     int screen = -1;
     keyset after{};
     hl::at(800, [&] {
@@ -169,16 +151,20 @@ TEST_P(afterentry, akeystartsagamewiththenewkeys) {
         after = currentkeys();
     });
     EXPECT_EQ(s.run(900), 0);
-    EXPECT_EQ(screen, SCREEN_PLAY);
-    EXPECT_EQ(after, (keyset{KEY_A, KEY_D, KEY_W, KEY_S}));
+    EXPECT_EQ(screen, c.screen);
+    EXPECT_EQ(after, c.entered == 4 ? (keyset{KEY_A, KEY_D, KEY_W, KEY_S}) : ARROWS);
 }
 
-INSTANTIATE_TEST_SUITE_P(keyassignment, afterentry,
-                         ::testing::Values(afterentrycase{"newleft", KEY_A}, afterentrycase{"newdown", KEY_S},
-                                           afterentrycase{"enter", 13}, afterentrycase{"space", 32}),
-                         [](const ::testing::TestParamInfo<afterentrycase>& info) {
-                             return std::string(info.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    keyassignment, leave,
+    ::testing::Values(leavecase{"leftclickmidentry", 3, 0, 1, SCREEN_PLAY},
+                      leavecase{"rightclickmidentry", 3, 0, 2, SCREEN_EDITOR},
+                      // Keys without a name do nothing until the entry is complete.
+                      leavecase{"entermidentry", 3, 13, 0, SCREEN_KEYS},
+                      leavecase{"newleft", 4, KEY_A, 0, SCREEN_PLAY}, leavecase{"newdown", 4, KEY_S, 0, SCREEN_PLAY},
+                      leavecase{"enter", 4, 13, 0, SCREEN_PLAY}, leavecase{"space", 4, 32, 0, SCREEN_PLAY},
+                      leavecase{"leftclick", 4, 0, 1, SCREEN_PLAY}, leavecase{"rightclick", 4, 0, 2, SCREEN_EDITOR}),
+    [](const ::testing::TestParamInfo<leavecase>& info) { return std::string(info.param.label); });
 
 struct guardcase {
     const char* label;
