@@ -5,6 +5,12 @@
 // in their own format and converted to the device's format the first time
 // they are played on an open device. So loading works the same with or
 // without a device, and without one every play and channel call is a no-op.
+//
+// Opening the device (SDL probing its drivers, the sound server answering)
+// can take longer than showing the window, so the game opens it on a thread
+// of its own. Everything below that looks at the device's state holds
+// audiostate::lock; the opener takes it only to publish a device it has
+// opened, and until then the main thread never calls the mixer.
 #include "platform/audio.h"
 
 #include <SDL.h>
@@ -16,6 +22,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/files.h"
@@ -35,6 +43,8 @@ constexpr std::size_t maxconverted = 256u << 20;
 constexpr int minchannels = 32;
 
 struct audiostate {
+    std::mutex lock;
+    std::thread opener;  // the open in progress, or ended and not yet joined
     bool open = false;
     unsigned generation = 0;  // changes at every successful open
     int freq = 0;
@@ -134,12 +144,14 @@ struct sound {
 sound::~sound() {
     // The mixer must not go on reading samples that are about to be freed.
     audiostate& st = state();
+    std::lock_guard<std::mutex> hold(st.lock);
     if (!st.open || !prepared || generation != st.generation || chunk.alen == 0) return;
     int n = Mix_AllocateChannels(-1);
     for (int i = 0; i < n; ++i)
         if (Mix_GetChunk(i) == &chunk) Mix_HaltChannel(i);
 }
 
+// Called with the lock held.
 bool sound::prepare() {
     audiostate& st = state();
     if (prepared && generation == st.generation) return chunk.alen > 0;
@@ -245,36 +257,90 @@ bool decodewav(const std::vector<std::uint8_t>& bytes, sound& snd) {
 
 }  // namespace
 
-bool openaudio() {
-    audiostate& st = state();
-    if (st.open) return true;
-    // SDL would otherwise take over SIGINT and SIGTERM for its own event loop,
-    // which this program does not run.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+namespace {
+
+struct devicespec {
+    int freq = 0;
+    Uint16 format = 0;
+    int outchannels = 0;
+};
+
+// The slow part, on the opener thread and without the lock: nothing else
+// calls the mixer while the state says closed.
+bool opendevice(devicespec& spec) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    int freq = 0, outchannels = 0;
-    Uint16 format = 0;
-    if (!Mix_QuerySpec(&freq, &format, &outchannels)) {
+    if (!Mix_QuerySpec(&spec.freq, &spec.format, &spec.outchannels)) {
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    st.freq = freq;
-    st.format = format;
-    st.outchannels = outchannels;
+    return true;
+}
+
+// With the lock held: the channels handed out so far, and their volumes, take
+// effect on the new device.
+void publish(audiostate& st, const devicespec& spec) {
+    st.freq = spec.freq;
+    st.format = spec.format;
+    st.outchannels = spec.outchannels;
     Mix_AllocateChannels(std::max(minchannels, static_cast<int>(st.channels.size())));
     for (channel* ch : st.channels) Mix_Volume(ch->index, mixvolume(ch->volume));
     ++st.generation;
     st.open = true;
-    return true;
+}
+
+}  // namespace
+
+void openaudiosoon() {
+    audiostate& st = state();
+    std::lock_guard<std::mutex> hold(st.lock);
+    if (st.open || st.opener.joinable()) return;
+    // SDL would otherwise take over SIGINT and SIGTERM for its own event loop,
+    // which this program does not run.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL's own start (its hints, clock and thread storage) happens here, so
+    // that the opener's start does not change them while this thread decodes
+    // WAV files through SDL.
+    SDL_InitSubSystem(0);
+    st.opener = std::thread([] {
+        devicespec spec;
+        if (opendevice(spec)) {
+            audiostate& s = state();
+            std::lock_guard<std::mutex> held(s.lock);
+            publish(s, spec);
+        }
+        // SDL frees what it kept for this thread (its error text) only on
+        // threads of its own making.
+        SDL_TLSCleanup();
+    });
+}
+
+bool waitforaudio() {
+    audiostate& st = state();
+    std::thread opener;
+    {
+        std::lock_guard<std::mutex> hold(st.lock);
+        opener = std::move(st.opener);
+    }
+    if (opener.joinable()) opener.join();
+    std::lock_guard<std::mutex> hold(st.lock);
+    return st.open;
+}
+
+bool openaudio() {
+    waitforaudio();  // an earlier open, which may have failed
+    openaudiosoon();
+    return waitforaudio();
 }
 
 void closeaudio() {
     audiostate& st = state();
+    waitforaudio();
+    std::lock_guard<std::mutex> hold(st.lock);
     if (!st.open) return;
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
@@ -282,7 +348,11 @@ void closeaudio() {
     st.open = false;
 }
 
-bool audioavailable() { return state().open; }
+bool audioavailable() {
+    audiostate& st = state();
+    std::lock_guard<std::mutex> hold(st.lock);
+    return st.open;
+}
 
 soundref loadsound(const std::string& path, bool loop) {
     std::vector<std::uint8_t> bytes;
@@ -300,6 +370,7 @@ soundref loadsound(const std::string& path, bool loop) {
 
 channel* allocchannel() {
     audiostate& st = state();
+    std::lock_guard<std::mutex> hold(st.lock);
     auto* ch = new channel;
     ch->index = static_cast<int>(st.channels.size());
     st.channels.push_back(ch);
@@ -312,12 +383,15 @@ channel* allocchannel() {
 
 void setchannelvolume(channel* ch, float volume) {
     if (!ch) return;
+    audiostate& st = state();
+    std::lock_guard<std::mutex> hold(st.lock);
     ch->volume = volume;
-    if (state().open) Mix_Volume(ch->index, mixvolume(volume));
+    if (st.open) Mix_Volume(ch->index, mixvolume(volume));
 }
 
 void playsoundon(const soundref& snd, channel* ch) {
     audiostate& st = state();
+    std::lock_guard<std::mutex> hold(st.lock);
     st.recent[static_cast<unsigned>(st.played) % 256u] = snd.get();
     ++st.played;
     st.last = snd.get();
@@ -329,18 +403,37 @@ void playsoundon(const soundref& snd, channel* ch) {
     Mix_PlayChannel(ch->index, &snd->chunk, snd->loop ? -1 : 0);
 }
 
-int soundsplayed() { return state().played; }
+int soundsplayed() {
+    audiostate& st = state();
+    std::lock_guard<std::mutex> hold(st.lock);
+    return st.played;
+}
 
-const sound* lastsoundplayed() { return state().last; }
+const sound* lastsoundplayed() {
+    audiostate& st = state();
+    std::lock_guard<std::mutex> hold(st.lock);
+    return st.last;
+}
 
 const sound* soundplayed(int n) {
-    const audiostate& st = state();
+    audiostate& st = state();
+    std::lock_guard<std::mutex> hold(st.lock);
     if (n < 0 || n >= st.played || st.played - n > 256) return nullptr;
     return st.recent[static_cast<unsigned>(n) % 256u];
 }
 
-bool channelplaying(const channel* ch) { return ch && state().open && Mix_Playing(ch->index) != 0; }
+bool channelplaying(const channel* ch) {
+    if (!ch) return false;
+    audiostate& st = state();
+    std::lock_guard<std::mutex> hold(st.lock);
+    return st.open && Mix_Playing(ch->index) != 0;
+}
 
-float channelvolume(const channel* ch) { return ch ? ch->volume : 0.0f; }
+float channelvolume(const channel* ch) {
+    if (!ch) return 0.0f;
+    audiostate& st = state();
+    std::lock_guard<std::mutex> hold(st.lock);
+    return ch->volume;
+}
 
 }  // namespace plat

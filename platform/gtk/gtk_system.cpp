@@ -33,8 +33,9 @@ std::string initbackend(int argc, char** argv, bool audio) {
     backendready = true;
     setpresenter(gtkb::present);
     // Without an output device the game runs silent: sounds still load and
-    // every play does nothing.
-    if (audio) openaudio();
+    // every play does nothing. The device opens beside the start-up, which
+    // does not wait for it.
+    if (audio) openaudiosoon();
     // The game owns every key: F10 must not open the menu bar (menu hot keys
     // are matched by our own table before GTK sees a key). No accelerator at
     // all, not an empty one: GTK copies the setting on every key press in its

@@ -279,6 +279,42 @@ TEST(audio, ChannelsBeyondThirtyTwoStillWork) {
     plat::closeaudio();
 }
 
+// While the device opens on its own thread the game goes on using channels:
+// what it does meanwhile is silent or kept, never lost or racing the opener.
+TEST(audio, OpeningInTheBackgroundKeepsWhatWasSetMeanwhile) {
+    tempfolder dir;
+    dir.write("tone.wav", wavtone());
+    const struct {
+        const char* driver;
+        bool opens;
+    } cases[] = {{"dummy", true}, {"no-such-driver", false}};
+    for (auto c : cases) {
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        plat::openaudiosoon();
+        plat::openaudiosoon();  // once is enough; a second call while opening does nothing
+        // Channels, volumes, plays and loads while the opener works.
+        std::vector<plat::channel*> made;
+        plat::soundref wav;
+        for (int i = 0; i < 40; ++i) {
+            made.push_back(plat::allocchannel());
+            plat::setchannelvolume(made.back(), 0.25f);
+            wav = plat::loadsound(dir.game("tone.wav"));
+            ASSERT_NE(wav, nullptr);
+            plat::playsoundon(wav, made.back());
+        }
+        bool open = plat::waitforaudio();
+        if (c.opens && !open) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+        EXPECT_EQ(open, c.opens) << c.driver;
+        EXPECT_EQ(plat::audioavailable(), c.opens) << c.driver;
+        EXPECT_FLOAT_EQ(plat::channelvolume(made.back()), 0.25f);
+        // The last channel made, past the first 32, plays once the device is there.
+        plat::playsoundon(wav, made.back());
+        EXPECT_EQ(plat::channelplaying(made.back()), c.opens) << c.driver;
+        plat::closeaudio();
+        EXPECT_FALSE(plat::audioavailable());
+    }
+}
+
 // ---------------------------------------------------------------- needsound
 
 namespace {

@@ -10,6 +10,13 @@ namespace plat {
 // Opens the output device with 32 mixing channels. False (and silent from
 // then on) when it cannot; the program goes on either way.
 bool openaudio();
+// The same on a thread of its own, so that a slow device does not hold up the
+// window: until it is open, plays do nothing, and the channels handed out and
+// volumes set meanwhile take effect when it opens. Call from one thread only,
+// like openaudio, waitforaudio and closeaudio.
+void openaudiosoon();
+// Waits for an open in progress; true when the device is open.
+bool waitforaudio();
 void closeaudio();
 bool audioavailable();
 
