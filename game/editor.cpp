@@ -60,11 +60,6 @@ bool sizefits(int w, int h) {
            listtakes(w, h, 0);
 }
 
-void changed() {
-    editor.storeback();
-    editor.modified = 1;
-}
-
 // ---------------------------------------------------------------- the level list
 
 // Leaves the working level for list level index, counted and stored back
@@ -143,7 +138,7 @@ void shiftboard(int dx, int dy) {
         if (dx != 0) p[0] = wrap(static_cast<std::int64_t>(p[0]) + dx, w);
         if (dy != 0) p[1] = wrap(static_cast<std::int64_t>(p[1]) + dy, h);
     }
-    changed();
+    editor.storechange();
 }
 
 // Start, target and cursor beyond the last column or row that is left move
@@ -159,14 +154,14 @@ void removecolumn() {
     if (l.width() <= 1) return;
     l.cells.pop_back();
     pullinside(0, l.width() - 1);
-    changed();
+    editor.storechange();
 }
 
 void addcolumn() {
     tlevel& l = editor.worklevel;
     if (!sizefits(l.width() + 1, l.height())) return;
     l.cells.emplace_back(static_cast<std::size_t>(l.height()), CELL_HOLE);
-    changed();
+    editor.storechange();
 }
 
 void removerow() {
@@ -174,14 +169,14 @@ void removerow() {
     if (l.height() <= 1) return;
     for (auto& column : l.cells) column.pop_back();
     pullinside(1, l.height() - 1);
-    changed();
+    editor.storechange();
 }
 
 void addrow() {
     tlevel& l = editor.worklevel;
     if (!sizefits(l.width(), l.height() + 1)) return;
     for (auto& column : l.cells) column.push_back(CELL_HOLE);
-    changed();
+    editor.storechange();
 }
 
 void paste() {
@@ -205,7 +200,7 @@ void exchangeclipboard() {
 
 void settime(int seconds) {
     editor.worklevel.time = seconds;
-    changed();
+    editor.storechange();
 }
 
 // The kind of the block under the pointer; a hole or an unknown code leaves
@@ -337,7 +332,7 @@ void plainkey(int key) {
             int* cell = key == KEY_X ? l.start : l.target;
             cell[0] = pointerx();
             cell[1] = pointery();
-            changed();
+            editor.storechange();
         }
         break;
     case KEY_G:
@@ -397,7 +392,7 @@ void heldstage(int buttons) {
     } else if (editor.kind >= 1 && editor.kind <= palettekinds) {
         cell = kindcode(editor.kind);
     }
-    changed();
+    editor.storechange();
 }
 
 void pressstage(int pressed) {
@@ -453,6 +448,11 @@ int kindcode(int kind) {
 }
 
 void teditor::storeback() { currentlevel().copyfrom(worklevel); }
+
+void teditor::storechange() {
+    storeback();
+    modified = 1;
+}
 
 int teditor::walkstep() {
     if (walkmode == 0) return 0;

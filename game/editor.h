@@ -20,6 +20,8 @@ public:
     // The current list level becomes a copy of the working level (the board
     // is re-centred). It marks nothing: a change also sets modified.
     void storeback();
+    // Store back after a change to the list: the list now differs from its file.
+    void storechange();
     // In walk mode, raises the cell under the cursor (a hole or block by one,
     // up to a safe block), jumps from a teleporter to the target or ends walk
     // mode on a wormhole.

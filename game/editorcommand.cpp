@@ -12,11 +12,6 @@ namespace {
 
 enum : int { ANSWER_NO = 0, ANSWER_YES = 1 };
 
-void changed() {
-    editor.storeback();
-    editor.modified = 1;
-}
-
 // Yes empties the cells of the current kind; No empties the whole level and
 // resets its time, start and target. Either way the level is stored.
 void clearlevel() {
@@ -33,7 +28,7 @@ void clearlevel() {
     } else {
         return;
     }
-    changed();
+    editor.storechange();
 }
 
 // Yes fills every cell with the current kind, No only the holes.
@@ -46,7 +41,7 @@ void filllevel() {
         for (int& cell : column)
             if (answer == ANSWER_YES || cell == CELL_HOLE) cell = code;
     level.countblocks();
-    changed();
+    editor.storechange();
 }
 
 // The cursor goes to the new level's start.

@@ -50,7 +50,7 @@ public:
     int sweepy = 0;
     int sweepdone = 0;             // 1 once the sweep has passed the whole board
     int lap = 0;                   // times the level list has been completed in this game
-    int lapmsg = 0;                // frames the lap message has shown; it shows while below 420
+    int lapmsg = lapmessageframes; // frames the lap message has shown; it shows while below 420 (none before a game)
 
     // Starts a new game on the level the caller has put into the working level.
     int newgame();

@@ -76,8 +76,8 @@ int copytoggled(plat::stream& in, plat::stream& out) {
 }
 
 // The copy goes to the chosen path + "$$$" and is renamed over the file only
-// when it is whole, so a failure at any point leaves the file as it was and
-// no copy beside it.
+// when it is whole, so a failure at any point, reading or writing, leaves the
+// file as it was and no copy beside it.
 int togglelock() {
     const std::string dir = ensuretrailingchar(plat::currentdirectory(), '\\');
     const std::string name = plat::requestfile(locktitle, lockfilter, false, dir);
@@ -94,8 +94,11 @@ int togglelock() {
         return EXIT_WARNED;
     }
     const int locked = copytoggled(*in, *copy.out());
+    // A read failing part-way ends the copy as the end of the file would: a
+    // copy of fewer bytes than the file held when it was opened is not whole.
+    const bool readwhole = in->position() >= in->size();
     in.reset();
-    if (!copy.commit()) {
+    if (!readwhole || !copy.commit()) {
         plat::notify("Can not write file " + temp, plat::BOX_WARNING);
         return EXIT_WARNED;
     }

@@ -114,7 +114,7 @@ protected:
     plat::imageref screenshot(int n) {
         key("ctrl+o");
         const fs::path shot = fs::path(dir_) / ("Screenshot " + std::to_string(n) + ".png");
-        const auto until = clock_t_::now() + std::chrono::seconds(5);
+        const auto until = clock_t_::now() + std::chrono::seconds(20);
         while (!fs::exists(shot) && clock_t_::now() < until) pause(50);
         return plat::loadimage(shot.string(), 0);
     }

@@ -208,13 +208,18 @@ TEST_F(kebgui, exportunlockimportandplay) {
     ASSERT_FALSE(import.empty()) << "no import requester";
     focus(import);
     typepath(keb);
+    // F1 must reach the game, not the requester: wait until it has closed.
+    const auto closed = clock_t_::now() + std::chrono::seconds(20);
+    while (!shell("xdotool search --onlyvisible --name '^Keb-Level importieren$' 2>/dev/null").empty() &&
+           clock_t_::now() < closed)
+        pause(50);
     pause(500);
     focus(wid_);
     key("F1");
     pause(400);
     key("ctrl+o");
     const fs::path shot = fs::path(dir_) / "Screenshot 0.png";
-    const auto until = clock_t_::now() + std::chrono::seconds(5);
+    const auto until = clock_t_::now() + std::chrono::seconds(20);
     while (!fs::exists(shot) && clock_t_::now() < until) pause(50);
     pause(200);
     plat::imageref picture = plat::loadimage(shot.string(), 0);

@@ -225,6 +225,40 @@ TEST(togglingtwice, givesthefilebackwithcrlfends) {
     fs::remove_all(folder);
 }
 
+// A read that ends before the size the file had when it was opened (a disk
+// failing part-way, a file cut short meanwhile) must not pass for the end of
+// the file. A system attribute file reports a page's size but reads as a few
+// bytes: the chosen name links to one, and the link stays as it was.
+TEST(togglingashortread, warnsandleavesthefileasitwas) {
+    std::string attribute;
+    for (const char* candidate : {"/sys/devices/system/cpu/online", "/sys/devices/system/cpu/possible"}) {
+        struct stat st {};
+        const std::size_t readable = readbytes(candidate).size();
+        if (stat(candidate, &st) == 0 && S_ISREG(st.st_mode) && readable > 0 &&
+            static_cast<std::size_t>(st.st_size) > readable) {
+            attribute = candidate;
+            break;
+        }
+    }
+    if (attribute.empty()) GTEST_SKIP() << "no system file that reads shorter than its size";
+    char pattern[] = "/tmp/keblocker-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string file = folder + "/short.keb";
+    fs::create_symlink(attribute, file);
+    hl::answerrequest(plat::gamepath(file));
+    hl::answerbox(1);
+    EXPECT_EQ(keblocker::lockmain(), keblocker::EXIT_WARNED);
+    ASSERT_EQ(hl::boxes().size(), 2u);
+    EXPECT_EQ(hl::boxes()[1].kind, "notify");
+    EXPECT_EQ(hl::boxes()[1].text, "Can not write file " + plat::gamepath(file) + "$$$");
+    EXPECT_EQ(hl::boxes()[1].icon, plat::BOX_WARNING);
+    std::error_code error;
+    EXPECT_EQ(fs::read_symlink(file, error).string(), attribute) << "the link was replaced";
+    EXPECT_FALSE(fs::exists(file + "$$$"));
+    fs::remove_all(folder);
+}
+
 TEST(ensuretrailingchar, addsthecharacteronlywhereitismissing) {
     struct row {
         const char* text;

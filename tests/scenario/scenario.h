@@ -14,8 +14,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +44,30 @@ inline void darksky() {
     makestars(0);
     showmoon = 0;
 }
+
+// A limit on the size of files written, for the tests of writes that fail
+// part-way: the tests run as root, whom no permission stops. Impose and lift
+// it at scripted times around the write; it is lifted at the latest when the
+// object goes.
+class filesizelimit {
+public:
+    explicit filesizelimit(rlim_t bytes) : bytes_(bytes) { getrlimit(RLIMIT_FSIZE, &saved_); }
+    ~filesizelimit() { lift(); }
+    filesizelimit(const filesizelimit&) = delete;
+    filesizelimit& operator=(const filesizelimit&) = delete;
+
+    void impose() {
+        // A write past the limit then fails instead of ending the process.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{bytes_, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    void lift() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+private:
+    rlim_t bytes_;
+    rlimit saved_{};
+};
 
 class scenario {
 public:

@@ -464,15 +464,10 @@ TEST(config, awritefailingpartwayleavestheoldfilewholeandnotemporaryfile) {
     const bytes old = good.upto(configfields);
     ASSERT_GT(old.size(), 200u);
     writebytes(run.configfile(), old);
-    rlimit before{};
-    getrlimit(RLIMIT_FSIZE, &before);
-    hl::at(250, [] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small{100, RLIM_INFINITY};
-        setrlimit(RLIMIT_FSIZE, &small);
-    });
+    filesizelimit limit(100);
+    hl::at(250, [&] { limit.impose(); });
     const int code = run.run(300);
-    setrlimit(RLIMIT_FSIZE, &before);
+    limit.lift();
     EXPECT_EQ(code, 0);
     EXPECT_EQ(filebytes(run.configfile()), old);
     std::vector<std::string> temporary;

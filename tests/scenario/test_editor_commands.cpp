@@ -219,8 +219,7 @@ TEST_P(reset, rewritesonlythefilethatholdsthelist) {
     const std::string file = game_.path("levels/Default.lvl");
     const std::vector<std::uint8_t> before = filebytes(file);
     ASSERT_GT(before.size(), 201u);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
+    filesizelimit limit(100);
     std::vector<int> scores;
     std::vector<std::string> names;
     std::vector<std::uint8_t> block;
@@ -235,17 +234,13 @@ TEST_P(reset, rewritesonlythefilethatholdsthelist) {
         }
         if (c.file == FILE_OTHERLIST) levels[0].time += 1;
         if (c.file == FILE_MISSING) levelpath = "levels\\Gone.lvl";
-        if (c.file == FILE_UNWRITABLE) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit small{100, limit.rlim_max};
-            setrlimit(RLIMIT_FSIZE, &small);
-        }
+        if (c.file == FILE_UNWRITABLE) limit.impose();
     });
     hl::answerbox(c.answer);
     if (c.warned) hl::answerbox(1);
     hl::chooseMenu(200, CMD_RESETSCORES);
     hl::at(300, [&] {
-        setrlimit(RLIMIT_FSIZE, &limit);
+        limit.lift();
         for (const auto& entry : highscores) {
             scores.push_back(entry.score);
             names.push_back(entry.name);

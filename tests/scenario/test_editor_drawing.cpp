@@ -357,4 +357,40 @@ INSTANTIATE_TEST_SUITE_P(editor, bannertint,
                          ::testing::Values(tintcase{"blueonthecanvas", 12, 1}, tintcase{"greenbelowthecanvas", 256, 2}),
                          [](const ::testing::TestParamInfo<tintcase>& info) { return info.param.name; });
 
+// ---------------------------------------------------------------- lap message
+
+// Before any game the lap message has run out, so the editor entered from
+// the title shows none: the band where it stands is painted as with the
+// message run out, and the paints have not counted it down.
+TEST(editordrawing, theeditorenteredfromthetitleshowsnolapmessage) {
+    scenario run;
+    int ontitle = -1, screen = -1, shownfor = -1;
+    plat::headless::at(100, [&] {
+        darksky();
+        ontitle = game.lapmsg;
+    });
+    plat::headless::presskey(200, 115);  // F4 on the title
+    std::vector<rgb> entered, runout;
+    auto band = [] {
+        std::vector<rgb> pixels;
+        for (int y = 45; y < 50 + mainfont.maxheight + 5; ++y)
+            for (int x = 0; x < maincanvas.width; ++x) pixels.push_back(pixel(x, y));
+        return pixels;
+    };
+    plat::headless::at(SETUPMS + 200, [&] {
+        screen = screenstate;
+        shownfor = game.lapmsg;
+        paintframe();
+        entered = band();
+        game.lapmsg = lapmessageframes;
+        paintframe();
+        runout = band();
+    });
+    EXPECT_EQ(run.run(SETUPMS + 300), 0);
+    EXPECT_EQ(ontitle, lapmessageframes);
+    EXPECT_EQ(screen, SCREEN_EDITOR);
+    EXPECT_EQ(shownfor, lapmessageframes);
+    EXPECT_TRUE(entered == runout) << "the lap message shows over the editor";
+}
+
 }  // namespace

@@ -191,6 +191,35 @@ TEST_P(namefile, rewritesonlythetableofthefilethatholdsthelist) {
 INSTANTIATE_TEST_SUITE_P(highscores, namefile, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "otherlist" : "thefileslist"; });
 
+// A name the level file cannot take is reported, the file stays whole and
+// the entry lives on in memory.
+TEST(highscores, anamethatcannotbewrittenwarnsandkeepsthefilewhole) {
+    scenario s;
+    filesizelimit limit(100);
+    std::vector<std::uint8_t> before, after;
+    hl::at(50, [&] { before = filebytes(s.path("levels/Default.lvl")); });
+    offer(1400, "Ann");
+    typez(300);
+    hl::at(350, [&] { limit.impose(); });
+    hl::answerbox(1);  // the warning
+    hl::presskey(400, ENTER);
+    hl::at(500, [&] {
+        limit.lift();
+        after = filebytes(s.path("levels/Default.lvl"));
+    });
+    EXPECT_EQ(s.run(600), 0);
+    ASSERT_GT(before.size(), 100u);
+    EXPECT_EQ(after, before);
+    ASSERT_EQ(hl::boxes().size(), 1u);
+    EXPECT_EQ(hl::boxes()[0].kind, "notify");
+    EXPECT_EQ(hl::boxes()[0].text, "Can not write file levels\\Default.lvl");
+    EXPECT_EQ(hl::boxes()[0].icon, plat::BOX_WARNING);
+    EXPECT_EQ(highscores[1].name, "Z");
+    EXPECT_EQ(highscorescreen.lastname, "Z");
+    for (const auto& entry : std::filesystem::directory_iterator(s.path("levels")))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
 // A level file read during an entry brings its own table: the entry ends
 // unsaved and the typing that follows lands in no table.
 TEST(highscores, anentrywhosetableisreplacedendsunsaved) {

@@ -1,10 +1,8 @@
 // The KEB commands through the main loop: F6 exports the first twenty levels,
 // F7 imports them and starts a new game; requesters, answers and failures.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -143,24 +141,19 @@ TEST(exporting, afailedwritekeepstheoldfileandthepaths) {
     const std::string file = game_.path("levels/old.keb");
     const std::string old = "an old file the export must not destroy\r\n";
     writetext(file, old);
-    rlimit before{};
-    getrlimit(RLIMIT_FSIZE, &before);
+    filesizelimit limit(100);
     std::string keb, level;
     hl::at(100, [] {
         setlist(smalllist());
         settexts();
     });
-    hl::at(190, [] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small{100, RLIM_INFINITY};
-        setrlimit(RLIMIT_FSIZE, &small);
-    });
+    hl::at(190, [&] { limit.impose(); });
     hl::answerrequest(backslashed(file));
     hl::answerbox(0);
     hl::answerbox(1);  // the warning
     hl::presskey(200, F6);
-    hl::at(300, [&, before] {
-        setrlimit(RLIMIT_FSIZE, &before);
+    hl::at(300, [&] {
+        limit.lift();
         keb = kebpath;
         level = levelpath;
     });

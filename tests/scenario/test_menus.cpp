@@ -364,16 +364,10 @@ TEST(menus, ascreenshotthatcannotbesavedleavesnofileandnobox) {
     // A directory of the first name: the name counts as taken.
     std::filesystem::create_directory(game.path("Screenshot 0.png"));
     // A file size limit far below a picture makes the save fail part-way.
-    rlimit before{};
-    getrlimit(RLIMIT_FSIZE, &before);
-    hl::at(250, [] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small{100, 100};
-        small.rlim_max = RLIM_INFINITY;
-        setrlimit(RLIMIT_FSIZE, &small);
-    });
+    filesizelimit limit(100);
+    hl::at(250, [&] { limit.impose(); });
     hl::keydown(300, 'O', plat::MOD_CTRL);
-    hl::at(400, [before] { setrlimit(RLIMIT_FSIZE, &before); });
+    hl::at(400, [&] { limit.lift(); });
     EXPECT_EQ(game.run(500), 0);
     EXPECT_TRUE(std::filesystem::is_directory(game.path("Screenshot 0.png")));
     std::vector<std::string> left;

@@ -463,8 +463,7 @@ TEST(saving, afailedsavekeepstheoldfileflagtableandpath) {
     std::vector<std::string> entriesbefore;
     for (const auto& entry : std::filesystem::directory_iterator(game_.path("levels")))
         entriesbefore.push_back(entry.path().filename().string());
-    rlimit before{};
-    getrlimit(RLIMIT_FSIZE, &before);
+    filesizelimit limit(100);
     int modifiedafter = -1;
     std::string pathafter;
     std::vector<int> tablebefore, tableafter;
@@ -477,16 +476,12 @@ TEST(saving, afailedsavekeepstheoldfileflagtableandpath) {
         for (const auto& entry : highscores) tablebefore.push_back(entry.score);
     });
     hl::presskey(200, RIGHT);
-    hl::at(290, [] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small{100, RLIM_INFINITY};
-        setrlimit(RLIMIT_FSIZE, &small);
-    });
+    hl::at(290, [&] { limit.impose(); });
     hl::answerrequest(backslashed(file));
     hl::answerbox(1);
     hl::presskey(300, F5);
-    hl::at(400, [&, before] {
-        setrlimit(RLIMIT_FSIZE, &before);
+    hl::at(400, [&] {
+        limit.lift();
         modifiedafter = editor.modified;
         pathafter = levelpath;
         for (const auto& entry : highscores) tableafter.push_back(entry.score);
