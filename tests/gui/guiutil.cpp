@@ -24,6 +24,12 @@ bool displayworks() { return std::system("xdpyinfo >/dev/null 2>&1") == 0; }
 
 }  // namespace
 
+void gtktestenvironment(bool leakreports) {
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
+    if (!leakreports) setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+}
+
 std::string shell(const std::string& cmd) {
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");

@@ -18,6 +18,12 @@ std::string findwindow(const std::string& name, int timeoutms = 5000);
 // output; -1 when it is not there.
 int geometryfield(const std::string& shellout, const std::string& name);
 
+// The environment of the GTK programs a test starts: settings in memory and no
+// accessibility bus, as there is no session bus under the test server. Without
+// leak reports, GTK's and fontconfig's allocations (alive to the end of a
+// program) do not turn a sanitizer build's exit code into a failure.
+void gtktestenvironment(bool leakreports);
+
 // A virtual X server of our own, so that tests running side by side never
 // share the keyboard focus. Falls back to an X server already named in DISPLAY.
 class xserver {

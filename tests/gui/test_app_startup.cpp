@@ -46,8 +46,7 @@ TEST(appstartup, withoutadisplayreportsonelineandexits1) {
 }
 
 TEST(appstartup, showsan800x600canvasandaltxcloseswithinthreeseconds) {
-    setenv("GSETTINGS_BACKEND", "memory", 1);
-    setenv("NO_AT_BRIDGE", "1", 1);
+    gtktestenvironment(true);
     xserver x;
     const std::string why = x.start();
     if (!why.empty()) GTEST_SKIP() << why;

@@ -41,11 +41,7 @@ void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 class gamegui : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("GSETTINGS_BACKEND", "memory", 1);
-        setenv("NO_AT_BRIDGE", "1", 1);
-        // GTK's and fontconfig's allocations live to the end of the program: in a
-        // sanitizer build the game's exit code must not carry their leak report.
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+        gtktestenvironment(false);
         const std::string why = x_.start();
         if (!why.empty()) GTEST_SKIP() << why;
         // The game runs in a folder of its own with its run-time files, where

@@ -180,11 +180,7 @@ std::string backslashed(std::string path) {
 class gtkbackend : public ::testing::Test {
 protected:
     void SetUp() override {
-        // No session bus under the test server: keep settings in memory, no accessibility bus.
-        setenv("GSETTINGS_BACKEND", "memory", 1);
-        setenv("NO_AT_BRIDGE", "1", 1);
-        // GTK's own allocations live to the end of a program: no leak report in sanitizer builds.
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+        gtktestenvironment(false);
         const std::string why = x_.start();
         if (!why.empty()) GTEST_SKIP() << why;
     }

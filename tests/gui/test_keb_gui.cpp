@@ -93,11 +93,7 @@ struct child {
 class kebgui : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("GSETTINGS_BACKEND", "memory", 1);
-        setenv("NO_AT_BRIDGE", "1", 1);
-        // GTK's and fontconfig's allocations live to the end of the program: in a
-        // sanitizer build the game's exit code must not carry their leak report.
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+        gtktestenvironment(false);
         const std::string why = x_.start();
         if (!why.empty()) GTEST_SKIP() << why;
         char pattern[] = "/tmp/vbkebgui.XXXXXX";
