@@ -57,7 +57,7 @@ void setvalue(tsettings& st, int key, const std::string& value) {
         st.wormholepossibility = texttoint(value);
         break;
     case KEY_WORMHOLESTAY:
-        st.wormholestay = texttoint(value);
+        st.wormholestay = std::clamp(texttoint(value), 0, maxwormholestay);
         break;
     case KEY_LIFEEVERY:
         st.lifeevery = texttoint(value);
@@ -66,10 +66,10 @@ void setvalue(tsettings& st, int key, const std::string& value) {
         st.volume = texttofloat(value);
         break;
     case KEY_DELAY:
-        st.delay = texttoint(value);
+        st.delay = std::clamp(texttoint(value), 0, maxrepeatms);
         break;
     case KEY_RATE:
-        st.rate = texttoint(value);
+        st.rate = std::clamp(texttoint(value), 0, maxrepeatms);
         break;
     case KEY_MOON:
         st.showmoon = texttoint(value);

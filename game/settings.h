@@ -29,6 +29,14 @@ constexpr std::int64_t settingsfilelimit = 1024 * 1024;
 // A longer level list would overflow the list's pixel height (50 per entry);
 // the star count is bounded by makestars' own maxstars.
 constexpr int maxlevellistlength = 1000;
+// Key repeat delay and interval in milliseconds: ten seconds is far beyond
+// any useful value; 0 repeats at every frame. Below 0 a repeat would be due
+// again at once.
+constexpr int maxrepeatms = 10000;
+// Seconds a random wormhole stays: an hour is longer than any game at a
+// level. 0 keeps random wormholes away; one that stayed a negative time would
+// show, never work and never go.
+constexpr int maxwormholestay = 3600;
 
 // Everything a settings file can set. The reader seeds it with the values in
 // force, so that keys the file does not name keep them; only the star count

@@ -12,6 +12,17 @@ std::int64_t distance(int a, int b) {
     return d < 0 ? -d : d;
 }
 
+// A delay or interval as a step on the frame clock: never a step back, or a
+// repeat would be due again at once and be posted on every pass, starving the
+// message pump (and with it the frames that move frametime on).
+int forward(int ms) { return ms < 0 ? 0 : ms; }
+
+// Whether frametime has passed the time t. Both lie on the clock, which wraps
+// at 32 bits: the signed distance between them tells which comes first, also
+// for a schedule that crossed the wrap (a plain comparison would find such a
+// schedule long overdue and repeat on every pass).
+bool passed(int t) { return wrapsub(frametime, t) > 0; }
+
 // The mask bit of a mouse button (1 left, 2 right, 3 middle); none for a
 // button number that no mask bit can hold.
 int buttonmask(int button) {
@@ -28,14 +39,14 @@ int tinput::mousein(int x, int y, int w, int h) const {
 }
 
 int tinput::keyrepeat(const void* source) {
-    if (repeatkey == 0 || !(nextrepeat < frametime)) return 0;
+    if (repeatkey == 0 || !passed(nextrepeat)) return 0;
     plat::event ev;
     ev.id = plat::EV_KEYDOWN;
     ev.source = source;
     ev.data = repeatkey;
     ev.mods = repeatmods;
     plat::postevent(ev);
-    nextrepeat = wrapadd(frametime, repeatinterval);
+    nextrepeat = wrapadd(frametime, forward(repeatinterval));
     return 0;
 }
 
@@ -92,7 +103,7 @@ int tinput::update() {
     case plat::EV_KEYDOWN:
         keydown = ev.data;
         if (keydown != repeatkey) {
-            nextrepeat = wrapadd(frametime, repeatdelay);
+            nextrepeat = wrapadd(frametime, forward(repeatdelay));
             repeatkey = keydown;
             repeatmods = mods;
         }

@@ -190,6 +190,11 @@ int pendinginput() { return static_cast<int>(st().script.size()); }
 
 void onpump(std::function<void()> hook) { st().onpump = std::move(hook); }
 
+void watchdog(int ms, std::function<void()> action) {
+    st().watchdogms = ms;
+    st().watchdog = std::move(action);
+}
+
 void setendhandler(std::function<void(int)> handler) { st().endhandler = std::move(handler); }
 
 }  // namespace plat::headless
@@ -199,7 +204,13 @@ namespace plat {
 int millisecs() { return static_cast<int>(headless::st().clock); }
 
 void delay(int ms) {
-    if (ms > 0) headless::st().clock += static_cast<std::uint32_t>(ms);
+    auto& s = headless::st();
+    if (ms > 0) s.clock += static_cast<std::uint32_t>(ms);
+    if (s.watchdog && headless::due(s.watchdogms)) {
+        auto action = std::move(s.watchdog);
+        s.watchdog = nullptr;
+        action();
+    }
 }
 
 void pumpmessages() {

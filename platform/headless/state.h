@@ -66,6 +66,8 @@ struct state {
     std::vector<boxrecord> boxes;
     std::function<void(const std::string&)> unexpected;
     std::function<void()> onpump;
+    int watchdogms = 0;
+    std::function<void()> watchdog;
     std::function<void(int)> endhandler;
     std::vector<std::unique_ptr<gadget>> gadgets;
     gadget* mainwindow = nullptr;

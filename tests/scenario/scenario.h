@@ -124,7 +124,8 @@ public:
     int run(int stopms) {
         if (stopms >= 0) plat::headless::closewindow(stopms);
         int limit = limitms;
-        plat::headless::at(limit, [limit] {
+        // From the sleep, not the pump: a loop that stops pumping ends too.
+        plat::headless::watchdog(limit, [limit] {
             ADD_FAILURE() << "the game was still running at " << limit << " ms";
             screenstate = SCREEN_NONE;
         });

@@ -384,3 +384,37 @@ INSTANTIATE_TEST_SUITE_P(ways, closing, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("altx") : std::string("closebox");
                          });
+
+// Key repeat settings that make no sense (below 0, or so large that the sums
+// run past the clock's range) never stop the loop: a key held in the editor
+// past the delay, then Esc, ends the game normally and writes the
+// configuration file.
+struct inicase {
+    const char* name;
+    const char* text;
+};
+
+void PrintTo(const inicase& c, std::ostream* out) { *out << c.name; }
+
+class hostilerepeat : public ::testing::TestWithParam<inicase> {};
+
+TEST_P(hostilerepeat, heldkeythenescendsthegame) {
+    scenario run;
+    run.limitms = 20000;
+    writefile(run.path("vaxobrisko.ini"), GetParam().text);
+    plat::headless::at(100, [] { postcommand(CMD_EDITOR); });
+    bool editing = false;
+    plat::headless::at(200, [&editing] { editing = screenstate == SCREEN_EDITOR; });
+    plat::headless::keydown(300, plat::KEY_RIGHT);
+    plat::headless::presskey(1500, plat::KEY_ESCAPE);
+    EXPECT_EQ(run.run(-1), 0);
+    EXPECT_TRUE(editing);
+    EXPECT_LE(plat::headless::clock(), 1510);
+    EXPECT_TRUE(std::filesystem::is_regular_file(run.configfile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(settings, hostilerepeat,
+                         ::testing::Values(inicase{"rateminus1", "stars=0\nrate=-1\n"},
+                                           inicase{"ratelargest", "stars=0\nrate=2147483647\n"},
+                                           inicase{"negativedelayandrate", "stars=0\ndelay=-300\nrate=-50\n"}),
+                         [](const ::testing::TestParamInfo<inicase>& info) { return std::string(info.param.name); });

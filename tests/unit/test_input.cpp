@@ -432,6 +432,55 @@ TEST_F(inputtest, RepeatScheduleWrapsWithTheClock) {
     EXPECT_EQ(in.nextrepeat, -2147483449);
 }
 
+// Whatever delay and interval the settings give, and wherever the clock
+// stands, a held key repeats at most once per frame (frametime moves only when
+// a frame is shown, which needs the message pump: a repeat due on every pass
+// would starve it), and never before its delay is over.
+TEST_F(inputtest, HostileDelaysAndIntervalsRepeatAtMostOncePerFrame) {
+    constexpr int big = 2147483647;
+    struct {
+        int delay, interval, start;
+        int quiet;  // ms after the key-down with no repeat (within the frames run)
+    } cases[] = {
+        {300, -1, 1000, 300},
+        {-1, -1, 1000, 0},
+        {300, big, 1000, 300},
+        {big, big, 1000, 100000},
+        {-5, -5, big - 20, 0},
+        {300, 50, big - 100, 300},  // sane values across the clock's wrap
+        {-big - 1, -big - 1, -1000, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.delay << " " << c.interval << " from " << c.start);
+        plat::clearevents();
+        in = tinput();
+        in.repeatdelay = c.delay;
+        in.repeatinterval = c.interval;
+        frametime = c.start;
+        feed(plat::EV_KEYDOWN, 37);
+        int repeats = 0, extra = 0, early = 0;
+        for (int frame = 1; frame <= 100; ++frame) {
+            frametime = static_cast<int>(static_cast<unsigned>(frametime) + 16u);
+            for (int pass = 0; pass < 3; ++pass) {
+                in.keyrepeat(&canvas);
+                if (pass > 0) extra += plat::queuedevents();
+                // The repeat comes back through the tracker, as in the loop.
+                while (plat::queuedevents() > 0) {
+                    plat::pollevent();
+                    in.update();
+                    ++repeats;
+                    if (frame * 16 <= c.quiet) ++early;
+                }
+            }
+        }
+        EXPECT_EQ(extra, 0) << "repeats beyond the first of a frame";
+        EXPECT_EQ(early, 0) << "repeats before the delay";
+        if (c.quiet < 100 * 16) {
+            EXPECT_GT(repeats, 0);
+        }
+    }
+}
+
 TEST_F(inputtest, MouseInIncludesAllFourEdges) {
     struct {
         int x, y, inside;

@@ -80,6 +80,11 @@ int menurebuilds();
 // to stop a run or inspect state. Cleared by reset().
 void onpump(std::function<void()> hook);
 
+// Runs the action once, from the program's sleep, when the virtual clock has
+// reached ms: it still comes when a loop has stopped running the message pump
+// (and with it the scripted input and at()). A later call replaces it.
+void watchdog(int ms, std::function<void()> action);
+
 // Forgets everything above (not the clock, nor the core's queue, timers or hot keys).
 void reset();
 
