@@ -23,6 +23,15 @@ int forward(int ms) { return ms < 0 ? 0 : ms; }
 // schedule long overdue and repeat on every pass).
 bool passed(int t) { return wrapsub(frametime, t) > 0; }
 
+// Whether a key-up waits in the event queue. It ends the repeat once it comes
+// (a window system delivers one only when the queue is empty, but releases
+// emitted for a dialog that took the input can wait behind other events).
+bool keyupwaiting() {
+    for (int i = 0; i < plat::queuedevents(); ++i)
+        if (plat::queuedevent(i).id == plat::EV_KEYUP) return true;
+    return false;
+}
+
 // The mask bit of a mouse button (1 left, 2 right, 3 middle); none for a
 // button number that no mask bit can hold.
 int buttonmask(int button) {
@@ -40,6 +49,9 @@ int tinput::mousein(int x, int y, int w, int h) const {
 
 int tinput::keyrepeat(const void* source) {
     if (repeatkey == 0 || !passed(nextrepeat)) return 0;
+    // A repeat behind a waiting key-up would come back as a fresh key-down
+    // after it and start the key over.
+    if (keyupwaiting()) return 0;
     plat::event ev;
     ev.id = plat::EV_KEYDOWN;
     ev.source = source;

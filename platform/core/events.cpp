@@ -39,6 +39,67 @@ void append(const event& ev) {
     q.push_back(ev);
 }
 
+// What the system side has reported held and not yet released: keys with the
+// source they went to, and per source the mouse buttons (bit b - 1 for button
+// b) with the pointer's last place there.
+struct heldkey {
+    int key;
+    const void* source;
+};
+
+struct heldpointer {
+    const void* source;
+    std::uint32_t buttons;
+    int x, y;
+};
+
+struct heldstate {
+    std::vector<heldkey> keys;
+    std::vector<heldpointer> pointers;
+};
+
+heldstate& held() {
+    static heldstate s;
+    return s;
+}
+
+heldpointer& pointerof(const void* source) {
+    auto& list = held().pointers;
+    for (auto& p : list)
+        if (p.source == source) return p;
+    list.push_back(heldpointer{source, 0, 0, 0});
+    return list.back();
+}
+
+std::uint32_t buttonbit(int button) { return button >= 1 && button <= 32 ? 1u << (button - 1) : 0; }
+
+void trackheld(const event& ev) {
+    auto& keys = held().keys;
+    const auto key = std::find_if(keys.begin(), keys.end(), [&ev](const heldkey& k) { return k.key == ev.data; });
+    switch (ev.id) {
+    case EV_KEYDOWN:
+        if (key == keys.end()) keys.push_back(heldkey{ev.data, ev.source});
+        break;
+    case EV_KEYUP:
+        if (key != keys.end()) keys.erase(key);
+        break;
+    case EV_MOUSEDOWN:
+        pointerof(ev.source).buttons |= buttonbit(ev.data);
+        [[fallthrough]];
+    case EV_MOUSEMOVE: {
+        heldpointer& p = pointerof(ev.source);
+        p.x = ev.x;
+        p.y = ev.y;
+        break;
+    }
+    case EV_MOUSEUP:
+        pointerof(ev.source).buttons &= ~buttonbit(ev.data);
+        break;
+    default:
+        break;
+    }
+}
+
 }  // namespace
 
 event& currentevent() { return current(); }
@@ -58,6 +119,7 @@ int pollevent() {
 void postevent(const event& ev) { append(ev); }
 
 void emitevent(const event& ev) {
+    trackheld(ev);
     if (takesover(ev.id)) {
         for (auto& waiting : queue()) {
             if (waiting.id == ev.id && waiting.source == ev.source) {
@@ -101,6 +163,32 @@ const event& queuedevent(int index) {
 void clearevents() {
     queue().clear();
     current() = event{};
+    held() = heldstate{};
+}
+
+void releaseheldinput(bool buttons) {
+    const std::vector<heldkey> keys = held().keys;
+    for (const heldkey& k : keys) {
+        event up;
+        up.id = EV_KEYUP;
+        up.source = k.source;
+        up.data = k.key;
+        emitevent(up);
+    }
+    if (!buttons) return;
+    const std::vector<heldpointer> pointers = held().pointers;
+    for (const heldpointer& p : pointers) {
+        for (int b = 1; b <= 32; ++b) {
+            if (!(p.buttons & buttonbit(b))) continue;
+            event up;
+            up.id = EV_MOUSEUP;
+            up.source = p.source;
+            up.data = b;
+            up.x = p.x;
+            up.y = p.y;
+            emitevent(up);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- timers

@@ -98,7 +98,9 @@ gboolean countticks(gpointer) {
 }  // namespace
 
 int rundialog(GtkDialog* dialog) {
-    forgetheldkeys();
+    // The dialog takes the keyboard and the mouse: the releases of what is
+    // held now would go to it, so the game gets them here.
+    releaseheld(true);
     // The program's timers go on counting while the box waits for an answer.
     guint source = g_timeout_add(1, countticks, nullptr);
     gtk_window_present(GTK_WINDOW(dialog));

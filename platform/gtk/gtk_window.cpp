@@ -135,18 +135,21 @@ void onactive(GObject* top, GParamSpec*, gpointer data) {
     if (gtk_window_is_active(GTK_WINDOW(top))) emitfrom(EV_WINDOWACTIVATE, data);
 }
 
+// Another window has the keyboard; the pointer stays with a canvas that
+// holds a button until it is released.
 gboolean onfocusout(GtkWidget*, GdkEvent*, gpointer data) {
     auto* win = static_cast<gadget*>(data);
-    gtkb::forgetheldkeys();
+    gtkb::releaseheld(false);
     gtk_im_context_reset(win->im);
     return FALSE;
 }
 
-// A menu that opens takes the keyboard with a grab: the keys released while it
-// is open never come back to us, so the keys held now are no longer ours to
-// track (else their next press would pass for a repeat and vanish).
+// A menu or a modal dialog that opens takes the keyboard and the pointer with
+// a grab: the keys and buttons released while it is open never come back to
+// us, so the keys held now are no longer ours to track (else their next press
+// would pass for a repeat and vanish) and the program must let them go.
 void ongrabnotify(GtkWidget*, gboolean wasgrabbed, gpointer) {
-    if (!wasgrabbed) gtkb::forgetheldkeys();
+    if (!wasgrabbed) gtkb::releaseheld(true);
 }
 
 void oncommit(GtkIMContext*, const gchar* text, gpointer data) {
@@ -282,10 +285,11 @@ void setbase(gadget* c, int x, int y, int w, int h) {
 
 namespace gtkb {
 
-void forgetheldkeys() {
+void releaseheld(bool buttons) {
     for (const auto& [code, vk] : held())
         if (vk) hotkeyswallowsup(vk);
     held().clear();
+    releaseheldinput(buttons);
 }
 
 GtkWindow* dialogparent() {

@@ -57,8 +57,11 @@ namespace gtkb {
 
 // The window that modal dialogs belong to (the first visible window), or null.
 GtkWindow* dialogparent();
-// Forgets the keys held down (a modal dialog takes the keyboard).
-void forgetheldkeys();
+// The window system no longer brings the input to the program's windows (a
+// modal dialog or a menu has it, or another window the keyboard): the keys
+// held down are forgotten, so that their next press is a press again, and the
+// program gets the releases it will not see, of the buttons too when asked.
+void releaseheld(bool buttons);
 // Runs a modal dialog while the timers keep counting; returns the response.
 int rundialog(GtkDialog* dialog);
 

@@ -102,8 +102,23 @@ void release(int vk) {
 
 }  // namespace
 
+void rundialog(const answer& a) {
+    // The keys held now are the dialog's: their key-ups go to it (a hot key's
+    // with them), and a key still down when it closes is pressed anew.
+    for (int vk : st().keysdown) hotkeyswallowsup(vk);
+    st().keysdown.clear();
+    releaseheldinput(true);
+    st().dialogopen = true;
+    for (int t = 0; t < a.openms; ++t) {
+        delay(1);
+        pumpmessages();
+    }
+    st().dialogopen = false;
+}
+
 void keydown(int ms, int vk, int mods) {
     schedule(ms, [vk, mods] {
+        if (st().dialogopen) return;
         // A key already down repeats: like the real backend, repeats give nothing.
         if (held(vk)) {
             matchhotkey(vk, mods, true);
@@ -118,14 +133,14 @@ void keydown(int ms, int vk, int mods) {
 void keyup(int ms, int vk, int mods) {
     schedule(ms, [vk, mods] {
         release(vk);
-        if (hotkeyswallowsup(vk)) return;
+        if (st().dialogopen || hotkeyswallowsup(vk)) return;
         emitevent(inputevent(EV_KEYUP, vk, mods, 0, 0));
     });
 }
 
 void keychar(int ms, int ch, int mods) {
     schedule(ms, [ch, mods] {
-        if (hotkeyswallowschar()) return;
+        if (st().dialogopen || hotkeyswallowschar()) return;
         emitevent(inputevent(EV_KEYCHAR, ch, mods, 0, 0));
     });
 }
@@ -136,20 +151,25 @@ void presskey(int ms, int vk, int mods, int ch) {
     keyup(ms + 1, vk, mods);
 }
 
-void mousedown(int ms, int button, int x, int y, int mods) {
-    schedule(ms, [=] { emitevent(inputevent(EV_MOUSEDOWN, button, mods, x, y)); });
+namespace {
+
+// Pointer input reaches the canvas unless a dialog has the input.
+void pointerinput(int ms, int id, int data, int mods, int x, int y) {
+    schedule(ms, [=] {
+        if (!st().dialogopen) emitevent(inputevent(id, data, mods, x, y));
+    });
 }
 
-void mouseup(int ms, int button, int x, int y, int mods) {
-    schedule(ms, [=] { emitevent(inputevent(EV_MOUSEUP, button, mods, x, y)); });
-}
+}  // namespace
 
-void mousemove(int ms, int x, int y, int mods) {
-    schedule(ms, [=] { emitevent(inputevent(EV_MOUSEMOVE, 0, mods, x, y)); });
-}
+void mousedown(int ms, int button, int x, int y, int mods) { pointerinput(ms, EV_MOUSEDOWN, button, mods, x, y); }
+
+void mouseup(int ms, int button, int x, int y, int mods) { pointerinput(ms, EV_MOUSEUP, button, mods, x, y); }
+
+void mousemove(int ms, int x, int y, int mods) { pointerinput(ms, EV_MOUSEMOVE, 0, mods, x, y); }
 
 void mousewheel(int ms, int notches, int x, int y, int mods) {
-    schedule(ms, [=] { emitevent(inputevent(EV_MOUSEWHEEL, notches, mods, x, y)); });
+    pointerinput(ms, EV_MOUSEWHEEL, notches, mods, x, y);
 }
 
 void closewindow(int ms) {

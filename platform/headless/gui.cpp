@@ -122,6 +122,7 @@ int askbox(const std::string& kind, const std::string& text, int icon, int fallb
     pumptimers();  // timers go on counting while a box is open
     answer a;
     if (!takeanswer(true, kind + " box \"" + text + "\"", a)) return fallback;
+    rundialog(a);
     return a.result;
 }
 
@@ -136,9 +137,11 @@ void resizeclient(gadget* window, int cw, int ch) {
                    std::max(ch, 0) + frameheight(window));
 }
 
-void answerbox(int result) { st().answers.push_back(answer{true, result, ""}); }
+void answerbox(int result, int openms) { st().answers.push_back(answer{true, result, "", openms}); }
 
-void answerrequest(const std::string& path) { st().answers.push_back(answer{false, 0, path}); }
+void answerrequest(const std::string& path, int openms) {
+    st().answers.push_back(answer{false, 0, path, openms});
+}
 
 int pendinganswers() { return static_cast<int>(st().answers.size()); }
 
@@ -330,6 +333,7 @@ std::string requestfile(const std::string& title, const std::string& filter, boo
     pumptimers();
     headless::answer a;
     if (!headless::takeanswer(false, rec.kind + " requester \"" + title + "\"", a)) return "";
+    headless::rundialog(a);
     return a.path;
 }
 

@@ -53,6 +53,7 @@ struct answer {
     bool isbox = true;
     int result = 0;
     std::string path;
+    int openms = 0;  // virtual time the box stays open
 };
 
 struct state {
@@ -62,6 +63,7 @@ struct state {
     std::vector<scripted> script;
     std::uint64_t nextseq = 0;
     std::vector<int> keysdown;  // keys the script holds down
+    bool dialogopen = false;    // a box or requester has the input
     std::vector<answer> answers;
     std::vector<boxrecord> boxes;
     std::function<void(const std::string&)> unexpected;
@@ -87,5 +89,7 @@ int frameheight(const gadget* window);
 // Sets a window's client size, lays its children out and emits 0x4002.
 void resizeclient(gadget* window, int clientw, int clienth);
 void unexpected(const std::string& what);
+// A box or requester takes the input for the answer's time, then gives it back.
+void rundialog(const answer& a);
 
 }  // namespace plat::headless

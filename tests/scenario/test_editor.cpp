@@ -514,6 +514,63 @@ TEST(editormouse, kindoutsiderangepaintsnothingyetmarks) {
     EXPECT_EQ(kind, 3);
 }
 
+// ---------------------------------------------------------------- held through a dialog
+
+// A button or key that goes up while a box or requester has the input never
+// comes to the window; the game must not go on holding it afterwards.
+
+TEST(editordialog, buttonreleasedinthequestionpaintsnomore) {
+    session e({makelevel({"....", "....", "...."}, 60, 0, 0)});
+    e.movecell(0, 0);
+    e.press(LEFTBUTTON);
+    // Ctrl+D asks what to clear; the button goes up meanwhile; then Cancel.
+    hl::answerbox(-1, 200);
+    e.key('D', CTRL);
+    e.release(LEFTBUTTON);
+    e.t += 200;
+    e.movecell(1, 0);
+    e.movecell(3, 2);
+    tlevel work;
+    int buttons = -1;
+    e.run([&] {
+        work.copyfrom(editor.worklevel);
+        buttons = maininput.buttons;
+    });
+    ASSERT_EQ(hl::boxes().size(), 1U);
+    EXPECT_EQ(hl::boxes()[0].kind, "proceed");
+    EXPECT_EQ(buttons, 0);
+    EXPECT_TRUE(samelevel(work, makelevel({"1...", "....", "...."}, 60, 0, 0))) << rowsof(work);
+}
+
+TEST(editordialog, keyreleasedintherequesterwalksnomore) {
+    session e({makelevel({"............"}, 60, 0, 0)});
+    e.key(plat::KEY_ENTER);
+    // Right held in walk mode until it repeats, then F5; Right goes up in the
+    // save requester, which is cancelled.
+    hl::keydown(e.t, RIGHT);
+    e.t += 400;
+    hl::answerrequest("", 300);
+    e.key(F5);
+    hl::keyup(e.t, RIGHT);
+    e.t += 20;
+    int x = -1;
+    e.then([&] { x = playerpos[0]; });  // the requester is still open
+    e.t += 1000;
+    int after = -1, repeatkey = -1;
+    tlevel work;
+    e.run([&] {
+        after = playerpos[0];
+        repeatkey = maininput.repeatkey;
+        work.copyfrom(editor.worklevel);
+    });
+    ASSERT_EQ(hl::boxes().size(), 1U);
+    EXPECT_EQ(hl::boxes()[0].kind, "save");
+    EXPECT_GT(x, 1) << "the key did not repeat before F5";
+    EXPECT_EQ(after, x);
+    EXPECT_EQ(repeatkey, 0);
+    EXPECT_EQ(work.at(x + 1, 0), CELL_HOLE) << rowsof(work);
+}
+
 struct wheelcase {
     const char* name;
     int kind, notches;

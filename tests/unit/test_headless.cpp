@@ -325,6 +325,49 @@ TEST_F(Headless, TimersCountWhileABoxIsOpen) {
     EXPECT_EQ(plat::timerticks(t), 2);
 }
 
+// An open box has the keyboard and the mouse: what was held goes up for the
+// program as it opens, and the input scripted while it is open goes to it.
+TEST_F(Headless, ABoxTakesTheInputWhileItIsOpen) {
+    plat::gadget* win = plat::createwindow("w", 0, 0, 400, 300, nullptr, plat::WS_MENU);
+    plat::gadget* canvas = plat::createcanvas(0, 0, 100, 100, win, 0);
+    plat::gadget* top = plat::createmenu("&Spiel", 50, win, 0, 0);
+    plat::createmenu("Level &Speichern", 5, top, 116, 0);
+    plat::clearevents();
+    const int t = plat::millisecs();
+    hl::keydown(t + 1, 37);
+    hl::mousedown(t + 1, 1, 5, 6);
+    hl::mousemove(t + 2, 7, 8);
+    hl::presskey(t + 3, 65);
+    hl::keydown(t + 4, 116);  // a hot key: its press is the menu's
+    pumpat(t + 5);
+    taken();
+
+    hl::answerbox(1, 50);
+    hl::keyup(t + 10, 37);
+    hl::mouseup(t + 10, 1, 7, 8);
+    hl::keyup(t + 10, 116);
+    hl::mousemove(t + 20, 9, 9);
+    hl::keydown(t + 20, 66);
+    EXPECT_EQ(plat::confirm("?", 0), 1);
+    EXPECT_EQ(plat::millisecs(), t + 55);
+    EXPECT_EQ(hl::pendinginput(), 0);
+    plat::flushevents(plat::EV_TIMERTICK);  // of timers that earlier tests left running
+    auto got = taken();
+    ASSERT_EQ(ids(got), (std::vector<int>{plat::EV_KEYUP, plat::EV_MOUSEUP}));
+    EXPECT_EQ(got[0].data, 37);
+    EXPECT_EQ(got[0].source, canvas);
+    EXPECT_EQ(got[1].data, 1);
+    EXPECT_EQ(got[1].x, 7);
+    EXPECT_EQ(got[1].y, 8);
+
+    // A key still down as the box closes is pressed anew.
+    hl::keydown(t + 60, 37);
+    pumpat(t + 60);
+    plat::flushevents(plat::EV_TIMERTICK);
+    got = taken();
+    ASSERT_EQ(ids(got), (std::vector<int>{plat::EV_KEYDOWN}));
+}
+
 TEST_F(Headless, DesktopAndEnd) {
     int w = 0, h = 0;
     plat::desktopsize(w, h);

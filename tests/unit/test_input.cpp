@@ -425,6 +425,25 @@ TEST_F(inputtest, AnotherKeyTakesTheRepeatOverAndAnyKeyUpEndsIt) {
     EXPECT_EQ(plat::queuedevents(), 0);  // 37 is still held, yet nothing repeats
 }
 
+// A key-up waiting in the queue ends the repeat when it comes: a repeat
+// posted behind it would come back as a fresh key-down and start it over.
+TEST_F(inputtest, NoRepeatBehindAWaitingKeyUp) {
+    in.repeatdelay = 300;
+    in.repeatinterval = 50;
+    feed(plat::EV_KEYDOWN, 39);
+    plat::event up;
+    up.id = plat::EV_KEYUP;
+    up.source = &canvas;
+    up.data = 39;
+    plat::emitevent(up);
+    frametime += 400;
+    in.keyrepeat(&canvas);
+    ASSERT_EQ(plat::queuedevents(), 1);
+    plat::pollevent();
+    in.update();
+    EXPECT_EQ(in.repeatkey, 0);
+}
+
 TEST_F(inputtest, RepeatScheduleWrapsWithTheClock) {
     in.repeatdelay = 300;
     frametime = 2147483547;  // 100 ms before the clock wraps

@@ -127,6 +127,45 @@ TEST(EventQueue, PollTakesTheOldestAndPumpsOnceWhenEmpty) {
     plat::headless::onpump(nullptr);
 }
 
+// What the system side reported held and not released comes back as releases,
+// to the same source; program posts (key repeats) hold nothing.
+TEST(EventQueue, ReleasesWhatTheSystemReportedHeld) {
+    plat::clearevents();
+    plat::emitevent(ev(plat::EV_KEYDOWN, &srcA, 37));
+    plat::emitevent(ev(plat::EV_KEYDOWN, &srcA, 38));
+    plat::emitevent(ev(plat::EV_KEYUP, &srcA, 38));
+    plat::postevent(ev(plat::EV_KEYDOWN, &srcA, 39));
+    plat::emitevent(ev(plat::EV_MOUSEDOWN, &srcA, 1, 3, 4));
+    plat::emitevent(ev(plat::EV_MOUSEMOVE, &srcA, 0, 5, 6));
+    plat::emitevent(ev(plat::EV_MOUSEDOWN, &srcB, 3, 1, 1));
+    plat::emitevent(ev(plat::EV_MOUSEDOWN, &srcB, 2, 1, 1));
+    plat::emitevent(ev(plat::EV_MOUSEUP, &srcB, 3, 1, 1));
+    while (plat::queuedevents() > 0) plat::pollevent();
+
+    plat::releaseheldinput(false);  // the keys only
+    ASSERT_EQ(plat::queuedevents(), 1);
+    EXPECT_EQ(plat::queuedevent(0).id, plat::EV_KEYUP);
+    EXPECT_EQ(plat::queuedevent(0).source, &srcA);
+    EXPECT_EQ(plat::queuedevent(0).data, 37);
+    EXPECT_EQ(plat::queuedevent(0).mods, 0);
+    plat::pollevent();
+
+    plat::releaseheldinput(true);
+    ASSERT_EQ(plat::queuedevents(), 2);
+    const plat::event a = plat::queuedevent(0), b = plat::queuedevent(1);
+    EXPECT_EQ(a.id, plat::EV_MOUSEUP);
+    EXPECT_EQ(a.source, &srcA);
+    EXPECT_EQ(a.data, 1);
+    EXPECT_EQ(a.x, 5);  // the pointer's last place
+    EXPECT_EQ(a.y, 6);
+    EXPECT_EQ(b.id, plat::EV_MOUSEUP);
+    EXPECT_EQ(b.source, &srcB);
+    EXPECT_EQ(b.data, 2);
+    plat::clearevents();
+    plat::releaseheldinput(true);  // released once only
+    EXPECT_EQ(plat::queuedevents(), 0);
+}
+
 // ---------------------------------------------------------------- timers
 
 TEST(Timers, PeriodIsTheTruncatedMillisecondCount) {

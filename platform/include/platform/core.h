@@ -90,7 +90,16 @@ void flushevents(int id);
 bool removefirstevent(int id);
 int queuedevents();
 const event& queuedevent(int index);  // 0 = oldest; for tests
-void clearevents();                   // empties the queue and blanks the current event
+void clearevents();  // empties the queue, blanks the current event, forgets what is held
+
+// For the backends, when the window system stops bringing the input to the
+// program (a modal dialog or a menu has it, or another window the keyboard):
+// whatever it reported held, it will not report released, so this emits the
+// releases in its place. A key-up (0x202) for every key whose key-down was
+// emitted and whose key-up was not, to the same source; with buttons, also a
+// mouse-up (0x402) for every mouse button so held, at the pointer's last place
+// there. The releases carry no modifiers.
+void releaseheldinput(bool buttons);
 
 // ---------------------------------------------------------------- timers
 

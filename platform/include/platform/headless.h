@@ -46,9 +46,12 @@ void chooseMenu(int ms, int tag);          // a menu entry chosen with the mouse
 void at(int ms, std::function<void()> action);  // runs inside the pump at that time
 int pendinginput();
 
-// Scripted answers.
-void answerbox(int result);                 // for notify (any value), confirm, proceed
-void answerrequest(const std::string& path);  // backslash path or ""
+// Scripted answers. A box or requester answers at once, or after staying open
+// for openms of virtual time; while it is open it has the keyboard and the
+// mouse, as a modal dialog has: the scripted input that comes due then goes to
+// it and never reaches the program, while the timers and at() go on.
+void answerbox(int result, int openms = 0);  // for notify (any value), confirm, proceed
+void answerrequest(const std::string& path, int openms = 0);  // backslash path or ""
 int pendinganswers();
 
 struct boxrecord {
