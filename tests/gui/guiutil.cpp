@@ -52,6 +52,18 @@ std::string findwindow(const std::string& name, int timeoutms) {
     }
 }
 
+std::string otherwindow(const std::string& title, const std::string& except, int timeoutms) {
+    const auto until = clk::now() + std::chrono::milliseconds(timeoutms);
+    for (;;) {
+        std::istringstream ids(shell("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null"));
+        std::string id;
+        while (std::getline(ids, id))
+            if (!id.empty() && id != except) return id;
+        if (clk::now() >= until) return "";
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 int geometryfield(const std::string& shellout, const std::string& name) {
     std::istringstream in(shellout);
     std::string line;
@@ -133,27 +145,31 @@ void xserver::stop() {
     }
 }
 
-spot findimage(const plat::imageref& picture, const plat::imageref& image) {
+bool imageat(const plat::imageref& picture, const plat::imageref& image, int x, int y) {
     const int pw = plat::imagewidth(picture), ph = plat::imageheight(picture);
     const int iw = plat::imagewidth(image), ih = plat::imageheight(image);
+    if (x < 0 || y < 0 || x + iw > pw || y + ih > ph) return false;
     const std::uint8_t* p = plat::imagepixels(picture);
     const std::uint8_t* q = plat::imagepixels(image);
     auto near = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
-    for (int y = 0; y + ih <= ph; ++y) {
-        for (int x = 0; x + iw <= pw; ++x) {
-            bool all = true;
-            int opaque = 0;
-            for (int j = 0; j < ih && all; ++j) {
-                for (int i = 0; i < iw && all; ++i) {
-                    const std::uint8_t* a = q + (static_cast<std::size_t>(j) * iw + i) * 4;
-                    if (a[3] != 255) continue;
-                    ++opaque;
-                    const std::uint8_t* b = p + (static_cast<std::size_t>(y + j) * pw + x + i) * 4;
-                    all = near(a[0], b[0]) && near(a[1], b[1]) && near(a[2], b[2]);
-                }
-            }
-            if (all && opaque > 0) return {x, y};
+    int opaque = 0;
+    for (int j = 0; j < ih; ++j) {
+        for (int i = 0; i < iw; ++i) {
+            const std::uint8_t* a = q + (static_cast<std::size_t>(j) * iw + i) * 4;
+            if (a[3] != 255) continue;
+            ++opaque;
+            const std::uint8_t* b = p + (static_cast<std::size_t>(y + j) * pw + x + i) * 4;
+            if (!(near(a[0], b[0]) && near(a[1], b[1]) && near(a[2], b[2]))) return false;
         }
     }
+    return opaque > 0;
+}
+
+spot findimage(const plat::imageref& picture, const plat::imageref& image) {
+    const int pw = plat::imagewidth(picture), ph = plat::imageheight(picture);
+    const int iw = plat::imagewidth(image), ih = plat::imageheight(image);
+    for (int y = 0; y + ih <= ph; ++y)
+        for (int x = 0; x + iw <= pw; ++x)
+            if (imageat(picture, image, x, y)) return {x, y};
     return {};
 }

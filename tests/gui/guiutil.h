@@ -14,6 +14,9 @@ std::string shell(const std::string& cmd);
 // The first visible window whose title is exactly the name, waiting up to the
 // time (0: one look); "" when none shows.
 std::string findwindow(const std::string& name, int timeoutms = 5000);
+// A visible window of the title other than the one given (a box captioned
+// like the main window), waiting up to the time; "" when none shows.
+std::string otherwindow(const std::string& title, const std::string& except, int timeoutms);
 // One value ("X", "Y", "WIDTH", "HEIGHT") of "xdotool getwindowgeometry --shell"
 // output; -1 when it is not there.
 int geometryfield(const std::string& shellout, const std::string& name);
@@ -65,3 +68,6 @@ struct spot {
     int x = -1, y = -1;
 };
 spot findimage(const plat::imageref& picture, const plat::imageref& image);
+// Whether the image's opaque pixels stand in the picture with their top-left
+// corner at x, y (within 2 of each colour channel).
+bool imageat(const plat::imageref& picture, const plat::imageref& image, int x, int y);

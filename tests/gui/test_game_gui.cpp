@@ -38,6 +38,16 @@ const char* const gametitle = "Vaxo Brisko 1.0c by Halvek";
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// Makes the level list the game finds at start in the folder.
+void writestartlevels(const std::string& dir, const std::vector<tlevel>& list) {
+    levels = list;
+    fs::create_directories(fs::path(dir) / "levels");
+    plat::atomicfile file(dir + "/levels/Default.lvl");
+    ASSERT_NE(file.out(), nullptr);
+    ASSERT_NE(writelevelfile(*file.out()), 0);
+    ASSERT_TRUE(file.commit());
+}
+
 class gamegui : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,15 +63,8 @@ protected:
         // and two blocks of the kind that can be left twice more.
         tlevel row;
         row.cells = {{CELL_SAFE}, {2}, {2}};
-        levels = {row};
-        fs::create_directories(fs::path(dir_) / "levels");
-        {
-            plat::atomicfile file(dir_ + "/levels/Default.lvl");
-            ASSERT_NE(file.out(), nullptr);
-            ASSERT_NE(writelevelfile(*file.out()), 0);
-            ASSERT_TRUE(file.commit());
-        }
-        prepare();
+        ASSERT_NO_FATAL_FAILURE(writestartlevels(dir_, {row}));
+        ASSERT_NO_FATAL_FAILURE(prepare());
         launch();
     }
 
@@ -126,6 +129,12 @@ protected:
     }
 
     void key(const std::string& keys) { shell("xdotool key --delay 60 " + keys); }
+
+    // The settings file, in place of the shipped one.
+    void writesettings(const std::string& text) {
+        std::ofstream ini(dir_ + "/vaxobrisko.ini", std::ios::binary);
+        ini << text;
+    }
 
     // The window's client area on the screen (the menu bar at its top).
     void geometry(int& x, int& y, int& w, int& h) {
@@ -285,10 +294,7 @@ namespace {
 // that a screenshot shows only what the title draws.
 class titlegui : public gamegui {
 protected:
-    void prepare() override {
-        std::ofstream ini(dir_ + "/vaxobrisko.ini", std::ios::binary);
-        ini << "stars=0\r\nmoon=0\r\n";
-    }
+    void prepare() override { writesettings("stars=0\r\nmoon=0\r\n"); }
 };
 
 // The first line of the title text of the first language in the shipped file.
@@ -374,3 +380,106 @@ TEST_F(titlegui, showsthelogoandthetypedtextthenf3thetable) {
     key("Escape");
     EXPECT_EQ(waitexit(5000), 0);
 }
+
+namespace {
+
+// The editor on a row of six cells under a dark sky: a safe block on the
+// first (the board's only one: the palette's lies below it), holes after it,
+// the start, the target and the cursor on the last.
+class editorgui : public gamegui {
+protected:
+    void prepare() override {
+        tlevel row;
+        row.cells = {{CELL_SAFE}, {CELL_HOLE}, {CELL_HOLE}, {CELL_HOLE}, {CELL_HOLE}, {CELL_HOLE}};
+        row.start[0] = 5;
+        row.target[0] = 5;
+        writestartlevels(dir_, {row});
+        writesettings("stars=0\r\nmoon=0\r\n");
+    }
+    // Moves the pointer to a canvas point (the canvas lies under the menu bar).
+    void pointto(int x, int y) {
+        int wx, wy, w, h;
+        geometry(wx, wy, w, h);
+        shell("xdotool mousemove --window " + wid_ + " " + std::to_string(x) + " " + std::to_string(y + h - 600));
+        pause(150);
+    }
+};
+
+}  // namespace
+
+// The left button held on the board through Ctrl+D's question and released
+// while it is open, then Cancel: the pointer moving on paints nothing more.
+TEST_F(editorgui, buttonreleasedinaquestionpaintsonecell) {
+    key("F4");
+    pause(500);
+    plat::imageref before = screenshot(0);
+    ASSERT_TRUE(before);
+    plat::imageref player = plat::loadimage(dir_ + "/data/piece vaxo.png", 0);
+    plat::imageref safe = plat::loadimage(dir_ + "/data/piece safe.png", 0);
+    plat::imageref one = plat::loadimage(dir_ + "/data/piece 1.png", 0);
+    ASSERT_TRUE(player && safe && one);
+    const spot origin = findimage(before, safe);
+    ASSERT_GE(origin.x, 0) << "no board in the picture";
+    const int pitch = plat::imagewidth(player) + 1;
+    const int middle = pitch / 2;
+
+    pointto(origin.x + pitch + middle, origin.y + middle);
+    shell("xdotool mousedown 1");
+    pause(300);
+    key("ctrl+d");
+    const std::string box = otherwindow(gametitle, wid_, 5000);
+    ASSERT_FALSE(box.empty()) << "no question";
+    pause(300);
+    shell("xdotool mouseup 1");
+    pause(300);
+    shell("xdotool windowfocus --sync " + box + " 2>/dev/null");
+    pause(150);
+    key("Escape");
+    const auto closed = clock_t_::now() + std::chrono::seconds(10);
+    while (!otherwindow(gametitle, wid_, 0).empty() && clock_t_::now() < closed) pause(50);
+    pause(300);
+    for (int c = 2; c <= 4; ++c) pointto(origin.x + c * pitch + middle, origin.y + middle);
+    shell("xdotool windowfocus --sync " + wid_ + " 2>/dev/null");
+    pause(300);
+
+    plat::imageref after = screenshot(1);
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(imageat(after, one, origin.x + pitch, origin.y)) << "the pressed cell is not painted";
+    for (int c = 2; c <= 4; ++c) EXPECT_FALSE(imageat(after, one, origin.x + c * pitch, origin.y)) << "cell " << c;
+    key("Escape");
+    EXPECT_EQ(waitexit(5000), 0);
+}
+
+namespace {
+
+// Key repeat settings that make no sense, in place of the shipped ones.
+class hostilerepeatgui : public gamegui, public ::testing::WithParamInterface<const char*> {
+protected:
+    void prepare() override { writesettings(GetParam()); }
+};
+
+}  // namespace
+
+// A key held in the editor past the repeat delay, then Esc: the game ends
+// normally and writes its configuration file.
+TEST_P(hostilerepeatgui, heldkeyineditorthenescends) {
+    const std::string config = dir_ + "/vaxobrisko.cfg";
+    ASSERT_FALSE(fs::exists(config));
+    key("F4");
+    pause(400);
+    shell("xdotool keydown Right");
+    pause(1000);
+    key("Escape");
+    const int code = waitexit(5000);
+    shell("xdotool keyup Right");
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(fs::exists(config));
+}
+
+const char* const hostilenames[] = {"rateminus1", "ratelargest", "negativedelayandrate"};
+
+INSTANTIATE_TEST_SUITE_P(settings, hostilerepeatgui,
+                         ::testing::Values("rate=-1\r\n", "rate=2147483647\r\n", "delay=-300\r\nrate=-50\r\n"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(hostilenames[info.index]);
+                         });

@@ -454,6 +454,26 @@ TEST_F(menudemo, messageboxesanswerfromthekeyboardwhiletimerscount) {
     }
 }
 
+// Keys held as a box opens go up in the box, where the program never sees
+// them: it gets their releases in their place, once.
+TEST_F(menudemo, keysheldasaboxopensarereleasedfortheprogram) {
+    shell("xdotool keydown Left");
+    ASSERT_TRUE(demo_.expect("keydown 37 0")) << demo_.transcript();
+    shell("xdotool keydown b");
+    const std::string box = findwindow("Demo box");
+    ASSERT_FALSE(box.empty()) << demo_.transcript();
+    shell("xdotool keyup b Left");
+    focus(box);
+    sleepms(300);
+    key("Escape");
+    ASSERT_TRUE(demo_.expect("confirm 0")) << demo_.transcript();
+    EXPECT_TRUE(demo_.expect("keyup 37 0")) << demo_.transcript();
+    sleepms(300);
+    const std::string all = demo_.transcript();
+    EXPECT_EQ(occurrences(all, "keyup 37 "), 1u) << all;
+    EXPECT_EQ(occurrences(all, "keyup 66 "), 1u) << all;
+}
+
 TEST_F(menudemo, openrequestergivesthepathwithbackslashes) {
     const std::string file = dir_ + "/pick me.txt";
     std::ofstream(file) << "x";

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,19 +38,6 @@ void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 std::string filetext(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A visible window of the title other than the one given, waiting up to the time.
-std::string otherwindow(const std::string& title, const std::string& except, int timeoutms) {
-    const auto until = clock_t_::now() + std::chrono::milliseconds(timeoutms);
-    for (;;) {
-        std::istringstream ids(shell("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null"));
-        std::string id;
-        while (std::getline(ids, id))
-            if (!id.empty() && id != except) return id;
-        if (clock_t_::now() >= until) return "";
-        pause(50);
-    }
 }
 
 // A started program and its end.
