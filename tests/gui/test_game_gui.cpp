@@ -383,18 +383,43 @@ TEST_F(titlegui, showsthelogoandthetypedtextthenf3thetable) {
 
 namespace {
 
-// The editor on a row of six cells under a dark sky: a safe block on the
-// first (the board's only one: the palette's lies below it), holes after it,
-// the start, the target and the cursor on the last.
+// The editor on one row of cells under a dark sky: a safe block on the first
+// (the board's only one: the palette's lies below it), holes after it; the
+// start, the target and the cursor on the last cell, or where a test says.
 class editorgui : public gamegui {
 protected:
+    int width_ = 6;
+    int startx_ = 5;
+
     void prepare() override {
         tlevel row;
-        row.cells = {{CELL_SAFE}, {CELL_HOLE}, {CELL_HOLE}, {CELL_HOLE}, {CELL_HOLE}, {CELL_HOLE}};
-        row.start[0] = 5;
-        row.target[0] = 5;
+        row.cells.assign(static_cast<std::size_t>(width_), {CELL_HOLE});
+        row.cells[0][0] = CELL_SAFE;
+        row.start[0] = row.target[0] = startx_;
         writestartlevels(dir_, {row});
         writesettings("stars=0\r\nmoon=0\r\n");
+    }
+    // Where the board's first cell and the piece images show.
+    struct board {
+        spot origin;
+        int pitch = 0;
+        plat::imageref player, one;
+    };
+    board findboard(const plat::imageref& picture) {
+        board b;
+        b.player = plat::loadimage(dir_ + "/data/piece vaxo.png", 0);
+        b.one = plat::loadimage(dir_ + "/data/piece 1.png", 0);
+        plat::imageref safe = plat::loadimage(dir_ + "/data/piece safe.png", 0);
+        if (!b.player || !b.one || !safe) return b;
+        b.origin = findimage(picture, safe);
+        b.pitch = plat::imagewidth(b.player) + 1;
+        return b;
+    }
+    // Waits until no window but the game's shows its title.
+    void waitboxclosed(const std::string& title) {
+        const auto closed = clock_t_::now() + std::chrono::seconds(10);
+        while (!otherwindow(title, wid_, 0).empty() && clock_t_::now() < closed) pause(50);
+        pause(300);
     }
     // Moves the pointer to a canvas point (the canvas lies under the menu bar).
     void pointto(int x, int y) {
@@ -414,16 +439,11 @@ TEST_F(editorgui, buttonreleasedinaquestionpaintsonecell) {
     pause(500);
     plat::imageref before = screenshot(0);
     ASSERT_TRUE(before);
-    plat::imageref player = plat::loadimage(dir_ + "/data/piece vaxo.png", 0);
-    plat::imageref safe = plat::loadimage(dir_ + "/data/piece safe.png", 0);
-    plat::imageref one = plat::loadimage(dir_ + "/data/piece 1.png", 0);
-    ASSERT_TRUE(player && safe && one);
-    const spot origin = findimage(before, safe);
-    ASSERT_GE(origin.x, 0) << "no board in the picture";
-    const int pitch = plat::imagewidth(player) + 1;
-    const int middle = pitch / 2;
+    const board b = findboard(before);
+    ASSERT_GE(b.origin.x, 0) << "no board in the picture";
+    const int middle = b.pitch / 2;
 
-    pointto(origin.x + pitch + middle, origin.y + middle);
+    pointto(b.origin.x + b.pitch + middle, b.origin.y + middle);
     shell("xdotool mousedown 1");
     pause(300);
     key("ctrl+d");
@@ -435,17 +455,67 @@ TEST_F(editorgui, buttonreleasedinaquestionpaintsonecell) {
     shell("xdotool windowfocus --sync " + box + " 2>/dev/null");
     pause(150);
     key("Escape");
-    const auto closed = clock_t_::now() + std::chrono::seconds(10);
-    while (!otherwindow(gametitle, wid_, 0).empty() && clock_t_::now() < closed) pause(50);
-    pause(300);
-    for (int c = 2; c <= 4; ++c) pointto(origin.x + c * pitch + middle, origin.y + middle);
+    waitboxclosed(gametitle);
+    for (int c = 2; c <= 4; ++c) pointto(b.origin.x + c * b.pitch + middle, b.origin.y + middle);
     shell("xdotool windowfocus --sync " + wid_ + " 2>/dev/null");
     pause(300);
 
     plat::imageref after = screenshot(1);
     ASSERT_TRUE(after);
-    EXPECT_TRUE(imageat(after, one, origin.x + pitch, origin.y)) << "the pressed cell is not painted";
-    for (int c = 2; c <= 4; ++c) EXPECT_FALSE(imageat(after, one, origin.x + c * pitch, origin.y)) << "cell " << c;
+    EXPECT_TRUE(imageat(after, b.one, b.origin.x + b.pitch, b.origin.y)) << "the pressed cell is not painted";
+    for (int c = 2; c <= 4; ++c)
+        EXPECT_FALSE(imageat(after, b.one, b.origin.x + c * b.pitch, b.origin.y)) << "cell " << c;
+    key("Escape");
+    EXPECT_EQ(waitexit(5000), 0);
+}
+
+namespace {
+
+// Twelve cells, the cursor on the second.
+class walkgui : public editorgui {
+protected:
+    walkgui() {
+        width_ = 12;
+        startx_ = 1;
+    }
+};
+
+}  // namespace
+
+// Right held in walk mode until it repeats, F5, Right released while the save
+// requester is open, which is then closed with no key (a key-up reaching the
+// game afterwards would end the repeat anyway): the cursor stays where it
+// was and does not run on to the board's edge.
+TEST_F(walkgui, keyreleasedinarequesterwalksnomore) {
+    key("F4");
+    pause(400);
+    key("Return");
+    pause(200);
+    plat::imageref before = screenshot(0);
+    ASSERT_TRUE(before);
+    const board b = findboard(before);
+    ASSERT_GE(b.origin.x, 0) << "no board in the picture";
+
+    shell("xdotool keydown Right");
+    pause(450);
+    key("F5");
+    const std::string requester = otherwindow("Leveldatei speichern", wid_, 5000);
+    ASSERT_FALSE(requester.empty()) << "no requester";
+    pause(300);
+    shell("xdotool keyup Right");
+    pause(300);
+    ASSERT_TRUE(askwindowtoclose(requester));
+    waitboxclosed("Leveldatei speichern");
+    pause(1500);  // time enough for a runaway cursor to reach the edge
+
+    shell("xdotool windowfocus --sync " + wid_ + " 2>/dev/null");
+    plat::imageref after = screenshot(1);
+    ASSERT_TRUE(after);
+    const spot cursor = findimage(after, b.player);
+    ASSERT_GE(cursor.x, 0) << "no cursor in the picture";
+    EXPECT_EQ(cursor.y, b.origin.y);
+    EXPECT_GT(cursor.x, b.origin.x + b.pitch) << "the held key did not move the cursor";
+    EXPECT_LT(cursor.x, b.origin.x + 11 * b.pitch) << "the cursor ran on to the edge";
     key("Escape");
     EXPECT_EQ(waitexit(5000), 0);
 }
