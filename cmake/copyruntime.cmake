@@ -1,0 +1,87 @@
+# Copies the run-time files (runtime/) beside the programs without undoing a
+# player's work: the game writes into some of them (a level file saved under
+# its own name, the names of its high-score table, settings edited by hand).
+#
+#   cmake -DFROM=<runtime folder> -DTO=<bin folder> -DRECORD=<record file> -P copyruntime.cmake
+#
+# RECORD lists the SHA-256 of every file as it was last copied. A copy in TO is
+# replaced by the shipped file only while it is absent or still what was
+# copied; a copy changed since is kept, with a line saying so. A file no longer
+# shipped goes, unless it was changed. Without a record (a tree built before
+# there was one) every copy that differs from the shipped file counts as
+# changed.
+cmake_minimum_required(VERSION 3.21)
+foreach(var FROM TO RECORD)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "copyruntime.cmake: ${var} is not set")
+  endif()
+endforeach()
+
+# The record: one line per file, "<sha256> <path relative to TO>". A file's
+# recorded hash is kept in was_<MD5 of its path>, as paths hold spaces.
+set(recorded "")
+if(EXISTS "${RECORD}")
+  file(STRINGS "${RECORD}" lines)
+  foreach(line IN LISTS lines)
+    string(LENGTH "${line}" length)
+    if(length LESS 66)
+      continue()
+    endif()
+    string(SUBSTRING "${line}" 0 64 hash)
+    string(SUBSTRING "${line}" 65 -1 name)
+    string(MD5 key "${name}")
+    set(was_${key} "${hash}")
+    list(APPEND recorded "${name}")
+  endforeach()
+endif()
+
+set(record "")
+file(GLOB_RECURSE shipped RELATIVE "${FROM}" LIST_DIRECTORIES false "${FROM}/*")
+list(SORT shipped)
+foreach(name IN LISTS shipped)
+  file(SHA256 "${FROM}/${name}" new)
+  string(MD5 key "${name}")
+  set(copy "${TO}/${name}")
+  set(keep "${new}")
+  if(NOT EXISTS "${copy}")
+    get_filename_component(folder "${copy}" DIRECTORY)
+    file(MAKE_DIRECTORY "${folder}")
+    file(COPY_FILE "${FROM}/${name}" "${copy}")
+  else()
+    file(SHA256 "${copy}" now)
+    if(NOT now STREQUAL new)
+      if(DEFINED was_${key} AND now STREQUAL "${was_${key}}")
+        file(COPY_FILE "${FROM}/${name}" "${copy}")
+      else()
+        message(STATUS "Kept ${copy}: changed since it was copied; the shipped file is ${FROM}/${name}")
+        # Still the last copy's hash: should the player undo the change, the
+        # shipped file comes back.
+        if(DEFINED was_${key})
+          set(keep "${was_${key}}")
+        else()
+          set(keep "")
+        endif()
+      endif()
+    endif()
+  endif()
+  if(NOT keep STREQUAL "")
+    string(APPEND record "${keep} ${name}\n")
+  endif()
+endforeach()
+
+# Copies of files no longer shipped go, unless they were changed.
+foreach(name IN LISTS recorded)
+  if(name IN_LIST shipped OR NOT EXISTS "${TO}/${name}")
+    continue()
+  endif()
+  file(SHA256 "${TO}/${name}" now)
+  string(MD5 key "${name}")
+  if(now STREQUAL "${was_${key}}")
+    file(REMOVE "${TO}/${name}")
+  else()
+    message(STATUS "Kept ${TO}/${name}: no longer shipped, but changed since it was copied")
+  endif()
+endforeach()
+
+file(WRITE "${RECORD}.new" "${record}")
+file(RENAME "${RECORD}.new" "${RECORD}")
