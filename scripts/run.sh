@@ -6,5 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target vaxobrisko keblocker runtime_files
+# The game target brings its run-time files along.
+cmake --build build -j"$(nproc)" --target vaxobrisko keblocker
 exec build/bin/vaxobrisko "$@"
