@@ -317,4 +317,25 @@ TEST(ShippedLevels, MakerReproducesTheCommittedFiles) {
     fs::remove_all(folder, error);
 }
 
+// The run-time files go beside the game: none of them may give a level's
+// solution away.
+TEST(ShippedLevels, NoRunTimeFileHoldsASolution) {
+    namespace fs = std::filesystem;
+    const std::vector<storedsolution> solutions = readstoredsolutions(solutionsfile);
+    ASSERT_GE(solutions.size(), 20u);
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(std::string(VB_SOURCE_DIR) + "/runtime")) {
+        if (!entry.is_regular_file()) continue;
+        ++files;
+        const std::string bytes = filebytes(entry.path().string());
+        for (const storedsolution& s : solutions) {
+            // Short ones could turn up in any binary file by chance.
+            if (s.steps.size() < 16) continue;
+            EXPECT_EQ(bytes.find(s.steps), std::string::npos)
+                << entry.path() << " holds the solution of level " << s.number;
+        }
+    }
+    EXPECT_GT(files, 0);
+}
+
 }  // namespace
