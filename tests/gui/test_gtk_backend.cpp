@@ -454,6 +454,51 @@ TEST_F(menudemo, messageboxesanswerfromthekeyboardwhiletimerscount) {
     }
 }
 
+// On a German desktop the boxes' buttons carry GTK's German labels, so their
+// access letters are German: Alt+J is "_Ja", Alt+A "_Abbrechen".
+class germanmenudemo : public menudemo {
+protected:
+    void SetUp() override {
+        if (access("/usr/share/locale/de/LC_MESSAGES/gtk30.mo", R_OK) != 0)
+            GTEST_SKIP() << "GTK's German translation is not installed";
+        // The language list works over any locale but C; C.UTF-8 is always there.
+        unsetenv("LC_ALL");
+        unsetenv("LC_MESSAGES");
+        setenv("LANG", "C.UTF-8", 1);
+        setenv("LANGUAGE", "de", 1);
+        menudemo::SetUp();
+    }
+};
+
+TEST_F(germanmenudemo, boxbuttonsanswertotheirgermanaccessletters) {
+    struct caseof {
+        const char* open;
+        const char* answer;
+        const char* expected;
+    };
+    const caseof cases[] = {
+        {"y", "alt+j", "proceed 1"},
+        {"y", "alt+n", "proceed 0"},
+        {"y", "alt+a", "proceed -1"},
+        {"b", "alt+a", "confirm 0"},
+        {"r", "alt+a", "file "},  // the file requester's "_Abbrechen": no file
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.open) + " " + c.answer);
+        key(c.open);
+        const std::string box = findwindow(*c.open == 'r' ? "Open a file" : "Demo box");
+        ASSERT_FALSE(box.empty()) << demo_.transcript();
+        focus(box);
+        sleepms(300);
+        key(c.answer);
+        std::string line;
+        ASSERT_TRUE(demo_.expect(c.expected, 3000, &line)) << demo_.transcript();
+        if (*c.open == 'r') EXPECT_EQ(line, c.expected);
+        sleepms(200);
+        focus(wid_);
+    }
+}
+
 TEST_F(menudemo, openrequestergivesthepathwithbackslashes) {
     const std::string file = dir_ + "/pick me.txt";
     std::ofstream(file) << "x";
