@@ -217,6 +217,20 @@ protected:
     void TearDown() override {
         if (!dir_.empty()) std::system(("rm -rf '" + dir_ + "'").c_str());
     }
+    // Opens a dialog with the demo's key, answers it with keys in its window
+    // (found by title) and gives the demo's line that starts with expected;
+    // "" when none came.
+    std::string answerdialog(const char* open, const std::string& title, const char* answer, const char* expected) {
+        key(open);
+        const std::string dialog = findwindow(title);
+        if (dialog.empty()) return "";
+        focus(dialog);
+        sleepms(300);
+        key(answer);
+        std::string line;
+        return demo_.expect(expected, 5000, &line) ? line : "";
+    }
+
     program demo_;
     std::string wid_;
     std::string dir_;  // a scratch folder; the save requester proposes old.txt in it
@@ -416,13 +430,16 @@ TEST_F(menudemo, heldkeygivesonekeydown) {
     EXPECT_EQ(all.find("char 4\n"), std::string::npos) << all;
 }
 
+// A dialog opened with the demo's key, the keys that answer it, and the start
+// of the line the demo then writes.
+struct dialogcase {
+    const char* open;
+    const char* answer;
+    const char* expected;
+};
+
 TEST_F(menudemo, messageboxesanswerfromthekeyboardwhiletimerscount) {
-    struct caseof {
-        const char* open;
-        const char* answer;
-        const char* expected;
-    };
-    const caseof cases[] = {
+    const dialogcase cases[] = {
         {"b", "Return", "confirm 1"},
         {"b", "Escape", "confirm 0"},
         {"y", "Return", "proceed 1"},
@@ -431,14 +448,8 @@ TEST_F(menudemo, messageboxesanswerfromthekeyboardwhiletimerscount) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.open) + " " + c.answer);
-        key(c.open);
-        const std::string box = findwindow("Demo box");
-        ASSERT_FALSE(box.empty()) << demo_.transcript();
-        focus(box);
-        sleepms(300);
-        key(c.answer);
-        std::string line;
-        ASSERT_TRUE(demo_.expect(c.expected, 5000, &line)) << demo_.transcript();
+        const std::string line = answerdialog(c.open, "Demo box", c.answer, c.expected);
+        ASSERT_NE(line, "") << demo_.transcript();
         if (line.rfind("confirm", 0) == 0) {
             // The 60 Hz timer went on counting while the box was open, and
             // its piled-up ticks left one waiting tick event.
@@ -471,12 +482,7 @@ protected:
 };
 
 TEST_F(germanmenudemo, boxbuttonsanswertotheirgermanaccessletters) {
-    struct caseof {
-        const char* open;
-        const char* answer;
-        const char* expected;
-    };
-    const caseof cases[] = {
+    const dialogcase cases[] = {
         {"y", "alt+j", "proceed 1"},
         {"y", "alt+n", "proceed 0"},
         {"y", "alt+a", "proceed -1"},
@@ -485,15 +491,11 @@ TEST_F(germanmenudemo, boxbuttonsanswertotheirgermanaccessletters) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.open) + " " + c.answer);
-        key(c.open);
-        const std::string box = findwindow(*c.open == 'r' ? "Open a file" : "Demo box");
-        ASSERT_FALSE(box.empty()) << demo_.transcript();
-        focus(box);
-        sleepms(300);
-        key(c.answer);
-        std::string line;
-        ASSERT_TRUE(demo_.expect(c.expected, 3000, &line)) << demo_.transcript();
-        if (*c.open == 'r') EXPECT_EQ(line, c.expected);
+        const std::string line = answerdialog(c.open, *c.open == 'r' ? "Open a file" : "Demo box", c.answer, c.expected);
+        ASSERT_NE(line, "") << demo_.transcript();
+        if (*c.open == 'r') {
+            EXPECT_EQ(line, c.expected);
+        }
         sleepms(200);
         focus(wid_);
     }
