@@ -82,6 +82,8 @@ void layoutchildren(gadget* parent, int oldw, int oldh) {
 }
 
 // Moves and sizes a window's outer frame, as the window manager reports it.
+// A hidden window takes its shape at once but, as under GTK, reports nothing
+// until it is shown.
 void setwindowshape(gadget* win, int x, int y, int w, int h) {
     const bool moved = win->x != x || win->y != y;
     const bool sized = win->w != w || win->h != h;
@@ -91,8 +93,16 @@ void setwindowshape(gadget* win, int x, int y, int w, int h) {
     win->w = std::max(w, framewidth(win));
     win->h = std::max(h, frameheight(win));
     if (sized) layoutchildren(win, oldw, oldh);
+    if (!win->shown) return;
     if (moved) emitfrom(EV_WINDOWMOVE, win, win->x, win->y);
     if (sized) emitfrom(EV_WINDOWSIZE, win, win->w, win->h);
+}
+
+// A window's first showing is its first shape on the screen: the program
+// hears of it whatever it asked for while the window was hidden.
+void reportshown(gadget* win) {
+    emitfrom(EV_WINDOWMOVE, win, win->x, win->y);
+    emitfrom(EV_WINDOWSIZE, win, win->w, win->h);
 }
 
 bool checkgadget(gadget* g, gadget::kind type) { return g && g->type == type; }
@@ -237,6 +247,7 @@ void showgadget(gadget* g) {
     if (!g || g->shown) return;
     g->shown = true;
     if (g->type == gadget::window) {
+        headless::reportshown(g);
         for (gadget* c : g->children)
             if (c->type == gadget::canvas) headless::askpaint(c);
     }
