@@ -88,7 +88,7 @@ int togglelock() {
         return EXIT_WARNED;
     }
     const std::string temp = name + "$$$";
-    plat::atomicfile copy(name, temp);
+    plat::atomicfile copy(name, "$$$");
     if (copy.out() == nullptr) {
         plat::notify("Can not write file " + temp, plat::BOX_WARNING);
         return EXIT_WARNED;

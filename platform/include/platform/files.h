@@ -81,12 +81,18 @@ private:
 // the contents go to a temporary file beside the target, and commit() flushes,
 // syncs and renames it over the target. Without a successful commit the
 // temporary file is removed and the target is untouched.
+// Every writer gets the same care here: a symbolic link is written through
+// (its final target is replaced, the link stays); a file the process may not
+// write is refused (out() is null, commit() fails, the file stays as it was);
+// the replacement keeps the permissions and, where the process may give
+// them, the owner and group of the file it replaces.
 class atomicfile {
 public:
     explicit atomicfile(const std::string& path);
-    // The same with a temporary file of the given name (a game path) instead
-    // of a made-up one; a left-over file of that name is replaced.
-    atomicfile(const std::string& path, const std::string& temppath);
+    // The same with a temporary file named after the target with the given
+    // suffix instead of a made-up name; a left-over file of that name is
+    // replaced.
+    atomicfile(const std::string& path, const std::string& tempsuffix);
     ~atomicfile();
     atomicfile(const atomicfile&) = delete;
     atomicfile& operator=(const atomicfile&) = delete;
