@@ -15,6 +15,9 @@
 #include <memory>
 #include <vector>
 
+#include "chosenpath.h"
+#include "platform/gui.h"
+
 namespace plat {
 
 // ---------------------------------------------------------------- paths
@@ -31,6 +34,20 @@ std::string gamepath(const std::string& ospath) {
     for (char& c : s)
         if (c == '/') c = '\\';
     return s;
+}
+
+bool fitsgamepath(const std::string& ospath) { return ospath.find('\\') == std::string::npos; }
+
+std::string shownpath(const std::string& gamepath) { return ospath(gamepath); }
+
+std::string chosenpath(const std::string& ospath, bool* refused) {
+    if (refused) *refused = false;
+    if (ospath.empty() || fitsgamepath(ospath)) return gamepath(ospath);
+    // Nothing is read or written under a name the user did not choose.
+    notify("Can not use the name " + ospath + ": a backslash in a file or folder name is not supported",
+           BOX_WARNING);
+    if (refused) *refused = true;
+    return "";
 }
 
 // ---------------------------------------------------------------- stream
@@ -358,7 +375,7 @@ bool renamefile(const std::string& from, const std::string& to) {
 std::string currentdirectory() {
     std::vector<char> buf(4096);
     for (int attempt = 0; attempt < 6; ++attempt) {
-        if (getcwd(buf.data(), buf.size())) return gamepath(buf.data());
+        if (getcwd(buf.data(), buf.size())) return fitsgamepath(buf.data()) ? gamepath(buf.data()) : "";
         if (errno != ERANGE) return "";
         buf.resize(buf.size() * 2);
     }

@@ -377,6 +377,30 @@ TEST(Paths, BackslashesAndSlashesConvert) {
     EXPECT_EQ(plat::ospath(""), "");
 }
 
+// A backslash inside a system name would come back from a game path as a
+// folder separator: such a path does not fit and is refused where it comes in.
+TEST(Paths, ANameWithABackslashDoesNotFitAGamePath) {
+    struct row {
+        const char* os;
+        bool fits;
+    };
+    const row rows[] = {{"/tmp/sub/x.keb", true}, {"x.keb", true},           {"", true},
+                        {"/tmp/sub\\x.keb", false}, {"/tmp/a\\b/x.keb", false}, {"\\", false}};
+    for (const row& r : rows) {
+        EXPECT_EQ(plat::fitsgamepath(r.os), r.fits) << r.os;
+        if (r.fits) {
+            EXPECT_EQ(plat::ospath(plat::gamepath(r.os)), r.os);
+        }
+    }
+}
+
+// Messages show paths as the desktop writes them.
+TEST(Paths, ShownPathsAreInTheSystemsForm) {
+    EXPECT_EQ(plat::shownpath("\\tmp\\x.lvl"), "/tmp/x.lvl");
+    EXPECT_EQ(plat::shownpath("levels\\Default.lvl"), "levels/Default.lvl");
+    EXPECT_EQ(plat::shownpath(""), "");
+}
+
 // ---------------------------------------------------------------- files
 
 // A fresh folder under the temporary directory, entered for the test.
@@ -593,6 +617,10 @@ TEST_F(FilesTest, DeleteRenameAndDirectories) {
     EXPECT_TRUE(plat::changedirectory(here));  // a backslash path back
     EXPECT_EQ(plat::currentdirectory(), here);
     EXPECT_FALSE(plat::changedirectory("nowhere"));
+    // A folder whose name holds a backslash cannot be told as a game path.
+    ASSERT_EQ(mkdir("a\\b", 0777), 0);
+    ASSERT_EQ(chdir("a\\b"), 0);
+    EXPECT_EQ(plat::currentdirectory(), "");
 }
 
 TEST_F(FilesTest, ReadWholeFileWithinTheLimit) {

@@ -13,6 +13,14 @@ namespace plat {
 // Converts a game path to a system path and back ("\" <-> "/").
 std::string ospath(const std::string& gamepath);
 std::string gamepath(const std::string& ospath);
+// Whether a system path comes back as itself through gamepath and ospath:
+// not when one of its names holds a backslash, which would come back as a
+// folder separator and so name another file. A path the system hands over
+// (a requester's answer, the current directory) that does not is refused.
+bool fitsgamepath(const std::string& ospath);
+// A game path as the user reads it in a message: in the system's form, as
+// the desktop writes paths. Files keep the game's form.
+std::string shownpath(const std::string& gamepath);
 
 // A byte stream. Reading past the end raises no error: a byte or an int read
 // there is 0, a run of n bytes is filled with zero bytes, a line is "".
@@ -111,7 +119,7 @@ private:
 int filetype(const std::string& path);
 bool deletefile(const std::string& path);
 bool renamefile(const std::string& from, const std::string& to);
-std::string currentdirectory();  // backslash path
+std::string currentdirectory();  // backslash path; "" when it cannot be told or written as one
 bool changedirectory(const std::string& path);
 std::int64_t filesize(const std::string& path);  // -1 when absent
 bool readwholefile(const std::string& path, std::vector<std::uint8_t>& out, std::size_t limit);
