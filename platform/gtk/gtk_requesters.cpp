@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "chosenpath.h"
 #include "gtkbackend.h"
 #include "platform/files.h"
 
@@ -134,7 +135,8 @@ int proceed(const std::string& text, int icon) {
     }
 }
 
-std::string requestfile(const std::string& title, const std::string& filter, bool save, const std::string& initial) {
+std::string requestfile(const std::string& title, const std::string& filter, bool save, const std::string& initial,
+                        bool* refused) {
     GtkWidget* dialog = gtk_file_chooser_dialog_new(
         utf8oftext(title).c_str(), gtkb::dialogparent(),
         save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, gtklabel("_Cancel"),
@@ -169,15 +171,15 @@ std::string requestfile(const std::string& title, const std::string& filter, boo
         }
     }
 
-    std::string result;
+    std::string chosen;
     if (gtkb::rundialog(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
         if (gchar* file = gtk_file_chooser_get_filename(chooser)) {
-            result = gamepath(file);
+            chosen = file;
             g_free(file);
         }
     }
     gtk_widget_destroy(dialog);
-    return result;
+    return chosenpath(chosen, refused);
 }
 
 }  // namespace plat

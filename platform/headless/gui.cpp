@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "chosenpath.h"
 #include "layout.h"
 #include "platform/gui.h"
 #include "state.h"
@@ -149,6 +150,8 @@ void resizeclient(gadget* window, int cw, int ch) {
 void answerbox(int result) { st().answers.push_back(answer{true, result, ""}); }
 
 void answerrequest(const std::string& path) { st().answers.push_back(answer{false, 0, path}); }
+
+void answersystempath(const std::string& ospath) { st().answers.push_back(answer{false, 0, ospath, true}); }
 
 int pendinganswers() { return static_cast<int>(st().answers.size()); }
 
@@ -331,7 +334,8 @@ int confirm(const std::string& text, int icon) { return headless::askbox("confir
 
 int proceed(const std::string& text, int icon) { return headless::askbox("proceed", text, icon, -1); }
 
-std::string requestfile(const std::string& title, const std::string& filter, bool save, const std::string& initial) {
+std::string requestfile(const std::string& title, const std::string& filter, bool save, const std::string& initial,
+                        bool* refused) {
     headless::boxrecord rec;
     rec.kind = save ? "save" : "open";
     rec.text = title;
@@ -340,8 +344,9 @@ std::string requestfile(const std::string& title, const std::string& filter, boo
     st().boxes.push_back(rec);
     pumptimers();
     headless::answer a;
+    if (refused) *refused = false;
     if (!headless::takeanswer(false, rec.kind + " requester \"" + title + "\"", a)) return "";
-    return a.path;
+    return a.systempath ? chosenpath(a.path, refused) : a.path;
 }
 
 }  // namespace plat

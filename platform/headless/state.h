@@ -53,6 +53,7 @@ struct answer {
     bool isbox = true;
     int result = 0;
     std::string path;
+    bool systempath = false;  // a requester's answer as the system gives it, not yet a game path
 };
 
 struct state {

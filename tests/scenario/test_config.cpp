@@ -480,6 +480,28 @@ TEST(config, awritefailingpartwayleavestheoldfilewholeandnotemporaryfile) {
     EXPECT_TRUE(temporary.empty()) << temporary.front();
 }
 
+// A configuration file kept behind a link (in a folder of the player's
+// settings, say) goes on being updated there; the link stays.
+TEST(config, behindalinkthelinkstaysanditstargetholdsthenewstate) {
+    scenario run;
+    namespace fs = std::filesystem;
+    configfile good;
+    const bytes old = good.upto(configfields);
+    fs::create_directory(run.path("settings"));
+    const std::string target = run.path("settings/kept.cfg");
+    writebytes(target, old);
+    fs::create_symlink("settings/kept.cfg", run.configfile());
+    hl::at(100, [] { kebpath = "levels\\Linked.keb"; });
+    EXPECT_EQ(run.run(300), 0);
+    ASSERT_TRUE(fs::is_symlink(run.configfile()));
+    EXPECT_EQ(fs::read_symlink(run.configfile()), "settings/kept.cfg");
+    const bytes now = filebytes(target);
+    const std::string marker = "levels\\Linked.keb";
+    EXPECT_NE(std::search(now.begin(), now.end(), marker.begin(), marker.end()), now.end());
+    for (const auto& entry : fs::recursive_directory_iterator(run.folder))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
 // A start that ends at a missing image or language file writes nothing.
 class endedstart : public ::testing::TestWithParam<const char*> {};
 

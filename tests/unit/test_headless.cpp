@@ -310,6 +310,27 @@ TEST_F(Headless, BoxesAndRequestersAreAnsweredInOrderAndRecorded) {
     EXPECT_EQ(b[4].kind, "save");
 }
 
+// The real requester hands over the system's path; the headless one does the
+// same for an answer given as one, through the same check.
+TEST_F(Headless, ARequesterRefusesANameWithABackslash) {
+    hl::answersystempath("/tmp/sub/x.keb");
+    hl::answersystempath("/tmp/sub\\x.keb");
+    hl::answerbox(1);  // the warning
+    hl::answersystempath("");
+    bool refused = true;
+    EXPECT_EQ(plat::requestfile("Laden", "*", false, "", &refused), "\\tmp\\sub\\x.keb");
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(plat::requestfile("Laden", "*", false, "", &refused), "");
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(plat::requestfile("Laden", "*", false, "", &refused), "");  // a cancel
+    EXPECT_FALSE(refused);
+    const auto& b = hl::boxes();
+    ASSERT_EQ(b.size(), 4u);
+    EXPECT_EQ(b[2].kind, "notify");
+    EXPECT_EQ(b[2].icon, plat::BOX_WARNING);
+    EXPECT_EQ(b[2].text, "Can not use the name /tmp/sub\\x.keb: a backslash in a file or folder name is not supported");
+}
+
 TEST_F(Headless, UnexpectedBoxesGoToTheHandler) {
     std::vector<std::string> seen;
     hl::setunexpectedhandler([&](const std::string& what) { seen.push_back(what); });

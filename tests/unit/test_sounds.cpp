@@ -418,7 +418,7 @@ TEST_F(soundstest, MissingSoundWarnsWithItsWavPathAndEnds) {
             reportend();
             needsound(path);
         },
-        ::testing::ExitedWithCode(1), "box: .*\\\\snd move\\.wav is missing\\. \\(1 boxes, icon 1\\)");
+        ::testing::ExitedWithCode(1), "box: .*/snd move\\.wav is missing\\. \\(1 boxes, icon 1\\)");
 }
 
 TEST_F(soundstest, BrokenWavIsMissingToo) {
@@ -473,7 +473,7 @@ TEST_F(soundstest, FirstMissingSoundInTableOrderEndsTheStart) {
             reportend();
             loadsounds();
         },
-        ::testing::ExitedWithCode(1), "box: data\\\\snd solved\\.wav is missing\\. \\(1 boxes");
+        ::testing::ExitedWithCode(1), "box: data/snd solved\\.wav is missing\\. \\(1 boxes");
 }
 
 // ---------------------------------------------------------------- playsound

@@ -49,6 +49,9 @@ int pendinginput();
 // Scripted answers.
 void answerbox(int result);                 // for notify (any value), confirm, proceed
 void answerrequest(const std::string& path);  // backslash path or ""
+// A requester's answer in the system's form, as a real requester receives it
+// (slashes; a backslash is part of a name): it goes through the same check.
+void answersystempath(const std::string& ospath);
 int pendinganswers();
 
 struct boxrecord {
