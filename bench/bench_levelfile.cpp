@@ -1,4 +1,5 @@
 // Reading and writing a level file of 10,000 levels of 12 x 12.
+#include "benchgame.h"
 #include "benchlevels.h"
 #include "levelfile.h"
 #include "level.h"
@@ -38,9 +39,11 @@ void BM_readlevelfile(benchmark::State& state)
 BENCHMARK(BM_readlevelfile)->Unit(benchmark::kMillisecond);
 
 // The same through files on disk, as the game saves (a temporary file renamed
-// over the old one) and loads them.
+// over the old one) and loads them, in a folder of the benchmark's own.
 void BM_writelevelfileondisk(benchmark::State& state)
 {
+    benchfolder folder;
+    if (!folder.ready()) state.SkipWithError("no folder for the file");
     makebenchlevels();
     for (auto _ : state) {
         plat::atomicfile file("bench_levelfile.lvl");
@@ -52,6 +55,8 @@ BENCHMARK(BM_writelevelfileondisk)->Unit(benchmark::kMillisecond);
 
 void BM_readlevelfileondisk(benchmark::State& state)
 {
+    benchfolder folder;
+    if (!folder.ready()) state.SkipWithError("no folder for the file");
     makebenchlevels();
     {
         plat::atomicfile file("bench_levelfile.lvl");

@@ -14,7 +14,7 @@
 namespace {
 
 void paintscreenstate(benchmark::State& state) {
-    if (!gamestarted()) {
+    if (!freshgame(800, 600)) {
         state.SkipWithError("the game did not start");
         return;
     }
@@ -26,7 +26,6 @@ void paintscreenstate(benchmark::State& state) {
         keyconfig.count = 2;
     }
     for (auto _ : state) paintframe();
-    screenstate = SCREEN_TITLE;
 }
 
 }  // namespace
@@ -46,20 +45,15 @@ tlevel fullboard(int n) {
 
 // The editor screen with a full board of n x n.
 void painteditor(benchmark::State& state) {
-    if (!gamestarted()) {
+    if (!freshgame(800, 600)) {
         state.SkipWithError("the game did not start");
         return;
     }
-    const tlevel full = fullboard(static_cast<int>(state.range(0)));
-    const std::vector<tlevel> before = levels;
-    levels.assign(1, full);
+    levels.assign(1, fullboard(static_cast<int>(state.range(0))));
     game.level = 0;
     copylevel(editor.worklevel, levels[0]);
     screenstate = SCREEN_EDITOR;
     for (auto _ : state) paintframe();
-    screenstate = SCREEN_TITLE;
-    levels = before;
-    copylevel(editor.worklevel, levels[0]);
 }
 
 }  // namespace
@@ -78,13 +72,11 @@ namespace {
 // The editor screen with everything full: a list of seven levels of n x n,
 // the current one in the middle, the clipboard and the walk banner.
 void painteditorlist(benchmark::State& state) {
-    if (!gamestarted()) {
+    if (!freshgame(800, 600)) {
         state.SkipWithError("the game did not start");
         return;
     }
     const tlevel full = fullboard(static_cast<int>(state.range(0)));
-    const std::vector<tlevel> before = levels;
-    const tlevel clipboard = editor.clipboard;
     levels.assign(7, full);
     game.level = 3;
     copylevel(editor.worklevel, levels[3]);
@@ -92,12 +84,7 @@ void painteditorlist(benchmark::State& state) {
     editor.walkmode = 1;
     screenstate = SCREEN_EDITOR;
     for (auto _ : state) paintframe();
-    screenstate = SCREEN_TITLE;
     editor.walkmode = 0;
-    editor.clipboard = clipboard;
-    levels = before;
-    game.level = 0;
-    copylevel(editor.worklevel, levels[0]);
 }
 
 }  // namespace

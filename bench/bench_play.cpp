@@ -8,7 +8,6 @@
 #include "editor.h"
 #include "game.h"
 #include "level.h"
-#include "platform/draw.h"
 
 namespace {
 
@@ -24,35 +23,16 @@ tlevel fullboard() {
 }
 
 void paintplay(benchmark::State& state) {
-    if (!gamestarted()) {
+    if (!freshgame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)))) {
         state.SkipWithError("the game did not start");
         return;
     }
-    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    plat::surface* previous = plat::currenttarget();
-    const tcanvasview saved = maincanvas;
-    plat::surface* surface = plat::createsurface(w, h);
-    plat::settarget(surface);
-    plat::setviewport(0, 0, w, h);
-    maincanvas.width = w;
-    maincanvas.height = h;
-    maincanvas.centrex = w / 2;
-    maincanvas.centrey = h / 2;
-
     levels.assign(1, fullboard());
     copylevel(editor.worklevel, levels[0]);
     game.newgame();
     layouthud();
     screenstate = SCREEN_PLAY;
     for (auto _ : state) paintframe();
-    screenstate = SCREEN_TITLE;
-
-    maincanvas = saved;
-    plat::settarget(previous);
-    plat::setviewport(0, 0, maincanvas.width, maincanvas.height);
-    plat::freesurface(surface);
-    centreboard();
-    layouthud();
 }
 
 }  // namespace

@@ -9,19 +9,17 @@
 
 #include "level.h"
 #include "levelfile.h"
-#include "platform/core.h"
 #include "platform/files.h"
 #include "solver.h"
 
 namespace {
 
-// The shipped levels, read from the run-time files beside the benchmarks.
+// The shipped levels, from the source tree: the copy beside the programs may
+// be one the player saved over.
 const std::vector<tlevel>& shipped() {
     static const std::vector<tlevel> list = [] {
         std::vector<tlevel> out;
-        // The run-time files stand beside the program.
-        plat::enterprogramdirectory();
-        plat::streamref in = plat::openread("levels\\Default.lvl");
+        plat::streamref in = plat::openread(plat::gamepath(VB_SOURCE_DIR "/runtime/levels/Default.lvl"));
         if (in && readlevelfile(*in) == 1) out = levels;
         return out;
     }();

@@ -14,7 +14,7 @@ namespace {
 
 // Target: median well under 1 ms.
 void painttitle(benchmark::State& state) {
-    if (!gamestarted()) {
+    if (!freshgame(800, 600)) {
         state.SkipWithError("the game did not start");
         return;
     }
@@ -29,7 +29,7 @@ void painttitle(benchmark::State& state) {
 
 // Target: median well under 1 ms.
 void painttable(benchmark::State& state) {
-    if (!gamestarted()) {
+    if (!freshgame(800, 600)) {
         state.SkipWithError("the game did not start");
         return;
     }
@@ -44,7 +44,6 @@ void painttable(benchmark::State& state) {
         highscorescreen.frames = 16;
         paintframe();
     }
-    screenstate = SCREEN_TITLE;
 }
 
 }  // namespace

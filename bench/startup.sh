@@ -23,10 +23,11 @@ trap cleanup EXIT
 
 cc -O2 -o "$work/emptywindow" "$here/startup/emptywindow.c" $(pkg-config --cflags --libs gtk+-3.0)
 
-# The game runs from a copy of its folder, so that nothing it might leave
-# behind lands in the build.
-cp -r "$build/bin/data" "$build/bin/levels" "$game" "$work/"
-cp "$build/bin/"*.lng "$build/bin/"*.ini "$work/" 2>/dev/null || true
+# The game runs in a folder of its own with the shipped run-time files (not
+# the copies in the build, which the player may have changed), so that
+# nothing it might leave behind lands in the build.
+cp "$game" "$work/"
+cp -r "$here/../runtime/." "$work/"
 
 exec 3<> "$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &

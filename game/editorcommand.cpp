@@ -5,6 +5,7 @@
 #include "levelfile.h"
 #include "levelgen.h"
 #include "menus.h"
+#include "platform/files.h"
 #include "platform/gui.h"
 #include "texts.h"
 
@@ -58,7 +59,7 @@ void randomlevel() {
 void resethighscores() {
     if (plat::confirm(texts[TEXT_RESETSCORES], plat::BOX_INFO) != 1) return;
     resetscores();
-    if (savescores() < 0) plat::notify("Can not write file " + levelpath, plat::BOX_WARNING);
+    if (savescores() < 0) plat::notify("Can not write file " + plat::shownpath(levelpath), plat::BOX_WARNING);
 }
 
 }  // namespace

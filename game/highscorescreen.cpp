@@ -10,6 +10,7 @@
 #include "editor.h"
 #include "intro.h"
 #include "levelfile.h"
+#include "platform/files.h"
 #include "platform/gui.h"
 #include "texts.h"
 #include "textutil.h"
@@ -79,7 +80,7 @@ int thighscorescreen::handleinput() {
     lastname = name;
     // Only the file that holds this list gets its table; any other keeps the
     // name in memory and in the configuration.
-    if (savescores() < 0) plat::notify("Can not write file " + levelpath, plat::BOX_WARNING);
+    if (savescores() < 0) plat::notify("Can not write file " + plat::shownpath(levelpath), plat::BOX_WARNING);
     return 0;
 }
 

@@ -203,7 +203,7 @@ void exportkebfile() {
         }
     }
     if (!saved) {
-        plat::notify("Can not write file " + path, plat::BOX_WARNING);
+        plat::notify("Can not write file " + plat::shownpath(path), plat::BOX_WARNING);
         return;
     }
     kebpath = path;

@@ -11,6 +11,7 @@
 #include "menus.h"
 #include "pixels.h"
 #include "platform/audio.h"
+#include "platform/files.h"
 #include "platform/gui.h"
 #include "resources.h"
 #include "settings.h"
@@ -91,7 +92,7 @@ void tlanguage::create() {
     std::unique_ptr<plat::memstream> file;
     const int result = loadfile(path, languagefilelimit, file);
     if (result == FILE_MISSING) {
-        plat::notify(path + " is missing.", plat::BOX_WARNING);
+        plat::notify(plat::shownpath(path) + " is missing.", plat::BOX_WARNING);
         plat::endprogram(1);
     }
     // A file too large to read lists no language; the first apply then ends
@@ -116,7 +117,8 @@ int tlanguage::apply() {
     const int result = loadfile(path, languagefilelimit, file);
     tsection section;
     if (result != FILE_READ || !readsection(*file, selected, section)) {
-        const std::string message = result == FILE_MISSING ? path + " is missing." : "Error in " + path;
+        const std::string named = plat::shownpath(path);
+        const std::string message = result == FILE_MISSING ? named + " is missing." : "Error in " + named;
         if (shown < 0) {
             plat::notify(message, result == FILE_MISSING ? plat::BOX_WARNING : plat::BOX_INFO);
             plat::endprogram(1);

@@ -284,7 +284,7 @@ void commandloadlevels() {
     plat::streamref in = plat::openread(path);
     if (!in) return;
     if (!readlevelfile(*in)) {
-        plat::notify("Could not read file " + path, plat::BOX_WARNING);
+        plat::notify("Could not read file " + plat::shownpath(path), plat::BOX_WARNING);
         return;
     }
     in.reset();
@@ -327,7 +327,7 @@ void commandsavelevels() {
     }
     if (!saved) {
         currentlevel().copyfrom(before);
-        plat::notify("Can not write file " + path, plat::BOX_WARNING);
+        plat::notify("Can not write file " + plat::shownpath(path), plat::BOX_WARNING);
         return;
     }
     levelpath = path;
@@ -354,7 +354,7 @@ std::string statisticstext() {
     std::string text = texts[TEXT_STATISTICS];
     for (int j = 0; j < 6; ++j) text = replacetext(text, "%" + std::to_string(j), std::to_string(counts[j]));
     const int shownlevel = static_cast<int>(static_cast<unsigned>(game.level) + 1u);
-    return levelpath + "\n" + texts[TEXT_LEVEL] + std::to_string(shownlevel) + "\n\n" + text;
+    return plat::shownpath(levelpath) + "\n" + texts[TEXT_LEVEL] + std::to_string(shownlevel) + "\n\n" + text;
 }
 
 void commandstatistics() {

@@ -7,6 +7,7 @@
 #include "board.h"
 #include "level.h"
 #include "platform/core.h"
+#include "platform/files.h"
 #include "platform/gui.h"
 
 plat::imageref playerimage;
@@ -41,7 +42,7 @@ const char* const piecepaths[piececount] = {
 plat::imageref needimage(const std::string& path) {
     plat::imageref img = plat::loadimage(path);
     if (!img) {
-        plat::notify(path + " is missing.", plat::BOX_WARNING);
+        plat::notify(plat::shownpath(path) + " is missing.", plat::BOX_WARNING);
         plat::endprogram(1);
     }
     return img;

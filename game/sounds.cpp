@@ -44,7 +44,7 @@ plat::soundref needsound(const std::string& path) {
     if (plat::filetype(ogg) == 1) return plat::loadsound(ogg, false);
     plat::soundref snd = plat::loadsound(path, false);
     if (!snd) {
-        plat::notify(path + " is missing.", plat::BOX_WARNING);
+        plat::notify(plat::shownpath(path) + " is missing.", plat::BOX_WARNING);
         plat::endprogram(1);
     }
     return snd;

@@ -80,15 +80,18 @@ int copytoggled(plat::stream& in, plat::stream& out) {
 // file as it was and no copy beside it.
 int togglelock() {
     const std::string dir = ensuretrailingchar(plat::currentdirectory(), '\\');
-    const std::string name = plat::requestfile(locktitle, lockfilter, false, dir);
+    // A name the requester refused (it warned) is a failure, not a cancel.
+    bool refused = false;
+    const std::string name = plat::requestfile(locktitle, lockfilter, false, dir, &refused);
+    if (refused) return EXIT_WARNED;
     if (name.empty()) return EXIT_DONE;
     plat::streamref in = plat::openread(name);
     if (!in) {
-        plat::notify("Could not open file " + name, plat::BOX_WARNING);
+        plat::notify("Could not open file " + plat::shownpath(name), plat::BOX_WARNING);
         return EXIT_WARNED;
     }
-    const std::string temp = name + "$$$";
-    plat::atomicfile copy(name, temp);
+    const std::string temp = plat::shownpath(name + "$$$");
+    plat::atomicfile copy(name, "$$$");
     if (copy.out() == nullptr) {
         plat::notify("Can not write file " + temp, plat::BOX_WARNING);
         return EXIT_WARNED;

@@ -15,17 +15,17 @@ cd "$(dirname "$0")/.."
 # The normal suite, then the sanitizer tree's, under one X server: the one
 # already there, or one xvfb-run starts for this script called with --suites.
 suites() {
-  (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
+  (cd build && ctest --output-on-failure --no-tests=error -j"$(nproc)" --timeout 300)
   cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVB_SANITIZE=ON -DVB_BENCH=OFF >/dev/null
   cmake --build build-san -j"$(nproc)"
-  (cd build-san && ctest --output-on-failure -j"$(nproc)" --timeout 300)
+  (cd build-san && ctest --output-on-failure --no-tests=error -j"$(nproc)" --timeout 300)
 }
 if [ "${1:-}" = --suites ]; then
   suites
   exit 0
 fi
 
-scripts/install-deps.sh
+scripts/install-deps.sh --tests
 scripts/build.sh
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   suites

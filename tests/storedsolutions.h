@@ -1,5 +1,6 @@
-// The stored solutions of the shipped level set ("Default.solutions" beside
-// "Default.lvl"): one line per level, "number endstate points steps", lines
+// The stored solutions of the shipped level set (tests/Default.solutions, kept
+// apart from runtime/levels/Default.lvl so that no spoiler lands beside the
+// game): one line per level, "number endstate points steps", lines
 // starting with "#" describe the level that follows.
 #pragma once
 

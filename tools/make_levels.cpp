@@ -2,8 +2,10 @@
 // below, through the game's level-file writer, together with a solution of
 // every level ("Default.solutions") found by the solver under the default
 // options (a cleared level ends only on a block, teleporters count as blocks).
+// The solutions stay with the tests that replay them (tests/), apart from the
+// levels beside the game (runtime/levels), where they would spoil the puzzles:
 //
-//     make_levels <output folder>
+//     make_levels runtime/levels tests
 //
 // The output is the same on every run. A level without a solution, or with a
 // time limit too short for its solution, stops the program with exit code 1
@@ -343,11 +345,12 @@ bool writefile(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_levels <output folder>\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_levels <folder for Default.lvl> <folder for Default.solutions>\n");
         return 2;
     }
     const std::string folder = argv[1];
+    const std::string solutionsfolder = argv[2];
     const tsolveroptions options;  // the game's defaults
 
     std::vector<tlevel> list;
@@ -413,8 +416,8 @@ int main(int argc, char** argv) {
     const std::vector<std::uint8_t>& bytes = image.bytes();
     const std::string lvlpath = folder + "/Default.lvl";
     if (!writefile(lvlpath, std::string(bytes.begin(), bytes.end())) ||
-        !writefile(folder + "/Default.solutions", solutions)) {
-        std::fprintf(stderr, "make_levels: cannot write into %s\n", folder.c_str());
+        !writefile(solutionsfolder + "/Default.solutions", solutions)) {
+        std::fprintf(stderr, "make_levels: cannot write into %s or %s\n", folder.c_str(), solutionsfolder.c_str());
         return 1;
     }
     std::printf("%zu levels written to %s\n", list.size(), lvlpath.c_str());

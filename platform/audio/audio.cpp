@@ -11,6 +11,12 @@
 // of its own. Everything below that looks at the device's state holds
 // audiostate::lock; the opener takes it only to publish a device it has
 // opened, and until then the main thread never calls the mixer.
+//
+// The game plays its first sounds right at start-up (the title's first zoom),
+// often before a slow sound server has answered. A play while the device is
+// opening is kept, the latest per channel, and started when the device opens
+// if it is still recent then; older ones would come too late to belong to
+// what the player sees, and are dropped as plays without a device are.
 #include "platform/audio.h"
 
 #include <SDL.h>
@@ -19,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core.h"
 #include "platform/files.h"
 
 namespace plat {
@@ -42,9 +50,24 @@ constexpr std::size_t maxconverted = 256u << 20;
 
 constexpr int minchannels = 32;
 
+// How old (platform clock) a play made while the device was opening may be
+// when the device opens, and still start.
+constexpr int latestartms = 500;
+
+// A play made while the device was opening.
+struct pendingplay {
+    soundref snd;
+    channel* ch = nullptr;
+    int ms = 0;  // when it was made
+};
+
 struct audiostate {
     std::mutex lock;
     std::thread opener;  // the open in progress, or ended and not yet joined
+    bool opening = false;  // the opener has not yet ended
+    std::vector<pendingplay> pending;  // at most one per channel
+    bool holdopen = false;  // for tests: the opener waits before opening
+    std::condition_variable released;
     bool open = false;
     unsigned generation = 0;  // changes at every successful open
     int freq = 0;
@@ -281,8 +304,18 @@ bool opendevice(devicespec& spec) {
     return true;
 }
 
+// With the lock held and the device open: the sound starts on the channel,
+// stopping what it played.
+void start(const soundref& snd, const channel* ch) {
+    if (!snd->prepare()) {
+        Mix_HaltChannel(ch->index);  // a silent sound still takes the channel over
+        return;
+    }
+    Mix_PlayChannel(ch->index, &snd->chunk, snd->loop ? -1 : 0);
+}
+
 // With the lock held: the channels handed out so far, and their volumes, take
-// effect on the new device.
+// effect on the new device; the plays made while it opened start, if recent.
 void publish(audiostate& st, const devicespec& spec) {
     st.freq = spec.freq;
     st.format = spec.format;
@@ -291,6 +324,11 @@ void publish(audiostate& st, const devicespec& spec) {
     for (channel* ch : st.channels) Mix_Volume(ch->index, mixvolume(ch->volume));
     ++st.generation;
     st.open = true;
+    const auto now = static_cast<std::uint32_t>(millisecs());
+    for (const pendingplay& p : st.pending) {
+        const auto age = static_cast<std::int32_t>(now - static_cast<std::uint32_t>(p.ms));
+        if (age >= 0 && age <= latestartms) start(p.snd, p.ch);
+    }
 }
 
 }  // namespace
@@ -306,17 +344,36 @@ void openaudiosoon() {
     // that the opener's start does not change them while this thread decodes
     // WAV files through SDL.
     SDL_InitSubSystem(0);
+    st.opening = true;
     st.opener = std::thread([] {
+        audiostate& s = state();
+        {
+            std::unique_lock<std::mutex> held(s.lock);
+            s.released.wait(held, [&s] { return !s.holdopen; });
+        }
         devicespec spec;
-        if (opendevice(spec)) {
-            audiostate& s = state();
+        const bool opened = opendevice(spec);
+        // Let go of the kept sounds after the lock: a sound's end takes it.
+        std::vector<pendingplay> done;
+        {
             std::lock_guard<std::mutex> held(s.lock);
-            publish(s, spec);
+            if (opened) publish(s, spec);
+            done.swap(s.pending);
+            s.opening = false;
         }
         // SDL frees what it kept for this thread (its error text) only on
         // threads of its own making.
         SDL_TLSCleanup();
     });
+}
+
+void holdaudioopen(bool hold) {
+    audiostate& st = state();
+    {
+        std::lock_guard<std::mutex> held(st.lock);
+        st.holdopen = hold;
+    }
+    st.released.notify_all();
 }
 
 bool waitforaudio() {
@@ -391,16 +448,27 @@ void setchannelvolume(channel* ch, float volume) {
 
 void playsoundon(const soundref& snd, channel* ch) {
     audiostate& st = state();
+    soundref replaced;  // let go of after the lock: a sound's end takes it
     std::lock_guard<std::mutex> hold(st.lock);
     st.recent[static_cast<unsigned>(st.played) % 256u] = snd.get();
     ++st.played;
     st.last = snd.get();
-    if (!snd || !ch || !st.open) return;
-    if (!snd->prepare()) {
-        Mix_HaltChannel(ch->index);  // a silent sound still takes the channel over
+    if (!snd || !ch) return;
+    if (st.open) {
+        start(snd, ch);
         return;
     }
-    Mix_PlayChannel(ch->index, &snd->chunk, snd->loop ? -1 : 0);
+    if (!st.opening) return;
+    // The latest play on a channel replaces the one before, as it would on a device.
+    const pendingplay play{snd, ch, millisecs()};
+    auto same = std::find_if(st.pending.begin(), st.pending.end(),
+                             [ch](const pendingplay& p) { return p.ch == ch; });
+    if (same != st.pending.end()) {
+        replaced = std::move(same->snd);
+        *same = play;
+    } else {
+        st.pending.push_back(play);
+    }
 }
 
 int soundsplayed() {

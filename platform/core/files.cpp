@@ -15,6 +15,9 @@
 #include <memory>
 #include <vector>
 
+#include "chosenpath.h"
+#include "platform/gui.h"
+
 namespace plat {
 
 // ---------------------------------------------------------------- paths
@@ -31,6 +34,20 @@ std::string gamepath(const std::string& ospath) {
     for (char& c : s)
         if (c == '/') c = '\\';
     return s;
+}
+
+bool fitsgamepath(const std::string& ospath) { return ospath.find('\\') == std::string::npos; }
+
+std::string shownpath(const std::string& gamepath) { return ospath(gamepath); }
+
+std::string chosenpath(const std::string& ospath, bool* refused) {
+    if (refused) *refused = false;
+    if (ospath.empty() || fitsgamepath(ospath)) return gamepath(ospath);
+    // Nothing is read or written under a name the user did not choose.
+    notify("Can not use the name " + ospath + ": a backslash in a file or folder name is not supported",
+           BOX_WARNING);
+    if (refused) *refused = true;
+    return "";
 }
 
 // ---------------------------------------------------------------- stream
@@ -233,9 +250,32 @@ streamref openreadwrite(const std::string& path) { return openfile(path, O_RDWR,
 
 // ---------------------------------------------------------------- atomicfile
 
-atomicfile::atomicfile(const std::string& path) : target_(ospath(path)) {
+namespace {
+
+// The file a write to path lands in: the end of its chain of symbolic links
+// (a link whose target does not exist yet leads to that new file). Replacing
+// the link itself would leave the file it stands for old. "" for a loop.
+std::string linktarget(const std::string& path) {
+    std::string at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        std::vector<char> buf(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        const ssize_t n = readlink(at.c_str(), buf.data(), buf.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) return at;  // changed meanwhile: the rename decides
+        const std::string to(buf.data(), static_cast<std::size_t>(n));
+        const auto slash = at.find_last_of('/');
+        at = to.front() == '/' || slash == std::string::npos ? to : at.substr(0, slash + 1) + to;
+    }
+    errno = ELOOP;
+    return "";
+}
+
+}  // namespace
+
+atomicfile::atomicfile(const std::string& path) : target_(linktarget(ospath(path))) {
     static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 20 && !stream_; ++attempt) {
+    for (int attempt = 0; attempt < 20 && !stream_ && !target_.empty(); ++attempt) {
         if (!opentemp(target_ + "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp") &&
             errno != EEXIST)
             break;
@@ -243,23 +283,38 @@ atomicfile::atomicfile(const std::string& path) : target_(ospath(path)) {
     if (!stream_) temp_.clear();
 }
 
-atomicfile::atomicfile(const std::string& path, const std::string& temppath) : target_(ospath(path)) {
+atomicfile::atomicfile(const std::string& path, const std::string& tempsuffix) : target_(linktarget(ospath(path))) {
     // A left-over file is removed rather than emptied: a link of that name
     // must not lead the copy into another file.
-    const std::string temp = ospath(temppath);
-    ::unlink(temp.c_str());
-    if (!opentemp(temp)) temp_.clear();
+    const std::string temp = target_ + ospath(tempsuffix);
+    if (!target_.empty()) {
+        ::unlink(temp.c_str());
+        opentemp(temp);
+    }
+    if (!stream_) temp_.clear();
 }
 
 // Creates the temporary file, which must not exist yet; errno tells why not.
 bool atomicfile::opentemp(const std::string& temp) {
-    // The replacement keeps the permissions of the file it replaces.
+    // A file its user may not write stays as it is, although replacing it by
+    // a rename would pass. Asked as the process's effective user, the one the
+    // system checks at every write.
     struct stat st;
-    const bool keepmode = stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const bool replaces = stat(target_.c_str(), &st) == 0;
+    if (replaces && faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) return false;
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     temp_ = temp;
-    if (keepmode) fchmod(fd, st.st_mode & 07777);
+    if (replaces && S_ISREG(st.st_mode)) {
+        // The replacement keeps the owner and group of the file it replaces
+        // where the process may give them (root may; a user may keep a group
+        // of theirs), then its permissions, which a change of owner clears
+        // in part.
+        if (fchown(fd, st.st_uid, st.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+            // Neither: the replacement belongs to the process, as a new file would.
+        }
+        fchmod(fd, st.st_mode & 07777);
+    }
     FILE* f = fdopen(fd, "wb");
     if (!f) {
         const int error = errno;
@@ -320,7 +375,7 @@ bool renamefile(const std::string& from, const std::string& to) {
 std::string currentdirectory() {
     std::vector<char> buf(4096);
     for (int attempt = 0; attempt < 6; ++attempt) {
-        if (getcwd(buf.data(), buf.size())) return gamepath(buf.data());
+        if (getcwd(buf.data(), buf.size())) return fitsgamepath(buf.data()) ? gamepath(buf.data()) : "";
         if (errno != ERANGE) return "";
         buf.resize(buf.size() * 2);
     }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "chosenpath.h"
 #include "gtkbackend.h"
 #include "platform/files.h"
 
@@ -13,6 +14,10 @@ namespace plat {
 namespace {
 
 enum boxbuttons { BOX_OK, BOX_OKCANCEL, BOX_YESNOCANCEL };
+
+// A button label in the desktop's language: GTK's own translation, the one
+// its stock dialogs show (GTK binds its domain when it starts).
+const char* gtklabel(const char* label) { return g_dgettext("gtk30", label); }
 
 int runbox(const std::string& text, int icon, boxbuttons buttons) {
     GtkMessageType type = icon == BOX_WARNING ? GTK_MESSAGE_WARNING : GTK_MESSAGE_INFO;
@@ -28,13 +33,13 @@ int runbox(const std::string& text, int icon, boxbuttons buttons) {
     // The buttons in the order the box names them; the first one answers Enter.
     GtkDialog* d = GTK_DIALOG(dialog);
     if (buttons == BOX_YESNOCANCEL) {
-        gtk_dialog_add_button(d, "_Yes", GTK_RESPONSE_YES);
-        gtk_dialog_add_button(d, "_No", GTK_RESPONSE_NO);
-        gtk_dialog_add_button(d, "_Cancel", GTK_RESPONSE_CANCEL);
+        gtk_dialog_add_button(d, gtklabel("_Yes"), GTK_RESPONSE_YES);
+        gtk_dialog_add_button(d, gtklabel("_No"), GTK_RESPONSE_NO);
+        gtk_dialog_add_button(d, gtklabel("_Cancel"), GTK_RESPONSE_CANCEL);
         gtk_dialog_set_default_response(d, GTK_RESPONSE_YES);
     } else {
-        gtk_dialog_add_button(d, "_OK", GTK_RESPONSE_OK);
-        if (buttons == BOX_OKCANCEL) gtk_dialog_add_button(d, "_Cancel", GTK_RESPONSE_CANCEL);
+        gtk_dialog_add_button(d, gtklabel("_OK"), GTK_RESPONSE_OK);
+        if (buttons == BOX_OKCANCEL) gtk_dialog_add_button(d, gtklabel("_Cancel"), GTK_RESPONSE_CANCEL);
         gtk_dialog_set_default_response(d, GTK_RESPONSE_OK);
     }
     gtk_window_set_title(GTK_WINDOW(dialog), utf8oftext(apptitle()).c_str());
@@ -130,11 +135,12 @@ int proceed(const std::string& text, int icon) {
     }
 }
 
-std::string requestfile(const std::string& title, const std::string& filter, bool save, const std::string& initial) {
+std::string requestfile(const std::string& title, const std::string& filter, bool save, const std::string& initial,
+                        bool* refused) {
     GtkWidget* dialog = gtk_file_chooser_dialog_new(
         utf8oftext(title).c_str(), gtkb::dialogparent(),
-        save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL,
-        save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+        save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, gtklabel("_Cancel"),
+        GTK_RESPONSE_CANCEL, gtklabel(save ? "_Save" : "_Open"), GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
     gtk_file_chooser_set_local_only(chooser, TRUE);
@@ -165,15 +171,15 @@ std::string requestfile(const std::string& title, const std::string& filter, boo
         }
     }
 
-    std::string result;
+    std::string chosen;
     if (gtkb::rundialog(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
         if (gchar* file = gtk_file_chooser_get_filename(chooser)) {
-            result = gamepath(file);
+            chosen = file;
             g_free(file);
         }
     }
     gtk_widget_destroy(dialog);
-    return result;
+    return chosenpath(chosen, refused);
 }
 
 }  // namespace plat

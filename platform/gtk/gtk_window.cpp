@@ -165,15 +165,17 @@ void onrealize(GtkWidget* top, gpointer data) {
     gtk_im_context_set_client_window(static_cast<gadget*>(data)->im, gtk_widget_get_window(top));
 }
 
+// The first allocation is always news: the shapes a hidden window took were
+// never reported (GTK allocates nothing until it shows), so the program may
+// still lay out for the shape it started with.
 void onclientallocate(GtkWidget*, GdkRectangle* rect, gpointer data) {
     auto* win = static_cast<gadget*>(data);
-    const int oldw = win->allocw >= 0 ? win->allocw : win->reqw;
-    const int oldh = win->alloch >= 0 ? win->alloch : std::max(0, win->reqh - win->menuheight);
+    const bool first = win->allocw < 0 || win->alloch < 0;
+    const bool sized = rect->width != win->allocw || rect->height != win->alloch;
     win->allocw = rect->width;
     win->alloch = rect->height;
     // Connected after the overlay's own handler: the canvases have their new shapes.
-    if (rect->width != oldw || rect->height != oldh)
-        emitfrom(EV_WINDOWSIZE, win, 0, 0, rect->width, rect->height + win->menuheight);
+    if (first || sized) emitfrom(EV_WINDOWSIZE, win, 0, 0, rect->width, rect->height + win->menuheight);
 }
 
 gboolean onchildposition(GtkOverlay* overlay, GtkWidget* child, GdkRectangle* rect, gpointer) {

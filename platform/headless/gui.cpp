@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "chosenpath.h"
 #include "layout.h"
 #include "platform/gui.h"
 #include "state.h"
@@ -82,6 +83,8 @@ void layoutchildren(gadget* parent, int oldw, int oldh) {
 }
 
 // Moves and sizes a window's outer frame, as the window manager reports it.
+// A hidden window takes its shape at once but, as under GTK, reports nothing
+// until it is shown.
 void setwindowshape(gadget* win, int x, int y, int w, int h) {
     const bool moved = win->x != x || win->y != y;
     const bool sized = win->w != w || win->h != h;
@@ -91,8 +94,16 @@ void setwindowshape(gadget* win, int x, int y, int w, int h) {
     win->w = std::max(w, framewidth(win));
     win->h = std::max(h, frameheight(win));
     if (sized) layoutchildren(win, oldw, oldh);
+    if (!win->shown) return;
     if (moved) emitfrom(EV_WINDOWMOVE, win, win->x, win->y);
     if (sized) emitfrom(EV_WINDOWSIZE, win, win->w, win->h);
+}
+
+// A window's first showing is its first shape on the screen: the program
+// hears of it whatever it asked for while the window was hidden.
+void reportshown(gadget* win) {
+    emitfrom(EV_WINDOWMOVE, win, win->x, win->y);
+    emitfrom(EV_WINDOWSIZE, win, win->w, win->h);
 }
 
 bool checkgadget(gadget* g, gadget::kind type) { return g && g->type == type; }
@@ -137,11 +148,13 @@ void resizeclient(gadget* window, int cw, int ch) {
                    std::max(ch, 0) + frameheight(window));
 }
 
-void answerbox(int result, int openms) { st().answers.push_back(answer{true, result, "", openms}); }
+void answerbox(int result, int openms) { st().answers.push_back(answer{true, result, "", false, openms}); }
 
 void answerrequest(const std::string& path, int openms) {
-    st().answers.push_back(answer{false, 0, path, openms});
+    st().answers.push_back(answer{false, 0, path, false, openms});
 }
+
+void answersystempath(const std::string& ospath) { st().answers.push_back(answer{false, 0, ospath, true}); }
 
 int pendinganswers() { return static_cast<int>(st().answers.size()); }
 
@@ -240,6 +253,7 @@ void showgadget(gadget* g) {
     if (!g || g->shown) return;
     g->shown = true;
     if (g->type == gadget::window) {
+        headless::reportshown(g);
         for (gadget* c : g->children)
             if (c->type == gadget::canvas) headless::askpaint(c);
     }
@@ -323,7 +337,8 @@ int confirm(const std::string& text, int icon) { return headless::askbox("confir
 
 int proceed(const std::string& text, int icon) { return headless::askbox("proceed", text, icon, -1); }
 
-std::string requestfile(const std::string& title, const std::string& filter, bool save, const std::string& initial) {
+std::string requestfile(const std::string& title, const std::string& filter, bool save, const std::string& initial,
+                        bool* refused) {
     headless::boxrecord rec;
     rec.kind = save ? "save" : "open";
     rec.text = title;
@@ -332,9 +347,10 @@ std::string requestfile(const std::string& title, const std::string& filter, boo
     st().boxes.push_back(rec);
     pumptimers();
     headless::answer a;
+    if (refused) *refused = false;
     if (!headless::takeanswer(false, rec.kind + " requester \"" + title + "\"", a)) return "";
     headless::rundialog(a);
-    return a.path;
+    return a.systempath ? chosenpath(a.path, refused) : a.path;
 }
 
 }  // namespace plat

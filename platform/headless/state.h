@@ -53,7 +53,8 @@ struct answer {
     bool isbox = true;
     int result = 0;
     std::string path;
-    int openms = 0;  // virtual time the box stays open
+    bool systempath = false;  // a requester's answer as the system gives it, not yet a game path
+    int openms = 0;           // virtual time the box stays open
 };
 
 struct state {

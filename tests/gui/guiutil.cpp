@@ -16,6 +16,8 @@
 #include <string>
 #include <thread>
 
+#include "../shippedfiles.h"
+
 namespace {
 
 using clk = std::chrono::steady_clock;
@@ -77,16 +79,11 @@ std::string gamefolder::make() {
     char pattern[] = "/tmp/vbgame.XXXXXX";
     if (mkdtemp(pattern) == nullptr) return "cannot make a folder for the game";
     dir_ = pattern;
+    const std::string failure = copyshippedfiles(dir_);
+    if (!failure.empty()) return failure;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(VB_BIN_DIR, error)) {
-        const std::string name = entry.path().filename().string();
-        const std::string ext = entry.path().extension().string();
-        if (name == "data" || name == "levels" || name == "vaxobrisko" || ext == ".lng" || ext == ".ini") {
-            fs::copy(entry.path(), fs::path(dir_) / name, fs::copy_options::recursive, error);
-            if (error) return "cannot copy " + entry.path().string() + ": " + error.message();
-        }
-    }
-    if (!fs::exists(program())) return "no game program in " VB_BIN_DIR;
+    fs::copy(fs::path(VB_BIN_DIR) / "vaxobrisko", program(), error);
+    if (error) return "no game program in " VB_BIN_DIR ": " + error.message();
     return "";
 }
 

@@ -336,6 +336,40 @@ plat::imageref textpicture(const tbitmapfont& font, const std::string& text) {
 
 }  // namespace
 
+// F11 makes the canvas 640 x 480; the next start brings that window back and
+// lays its canvas out for it (the frame's right line on the canvas's right
+// edge, the picture as large as the canvas); F12 then gives 800 x 600 again.
+TEST_F(titlegui, thenextstartlaysoutthecanvasthewindowbringsback) {
+    key("F11");
+    pause(400);
+    key("Escape");
+    ASSERT_EQ(waitexit(5000), 0);
+    launch();
+    pause(500);
+
+    int x, y, w, h;
+    geometry(x, y, w, h);
+    ASSERT_EQ(w, 640);
+    const int top = y + h - 480;  // the canvas under the menu bar
+    for (int row : {50, 240, 400}) EXPECT_EQ(screenpixel(x + 639, top + row), 0xFFFFFF) << "row " << row;
+    plat::imageref shot = screenshot(0);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(plat::imagewidth(shot), 640);
+    EXPECT_EQ(plat::imageheight(shot), 480);
+
+    key("F12");
+    pause(500);
+    geometry(x, y, w, h);
+    EXPECT_EQ(w, 800);
+    plat::imageref large = screenshot(1);
+    ASSERT_TRUE(large);
+    EXPECT_EQ(plat::imagewidth(large), 800);
+    EXPECT_EQ(plat::imageheight(large), 600);
+    EXPECT_EQ(screenpixel(x + 799, y + h - 300), 0xFFFFFF);
+    key("Escape");
+    EXPECT_EQ(waitexit(5000), 0);
+}
+
 // The real game opens on the title: the logo whole at its place under the
 // frame's top lines, the first line of the title text typed under it; F3
 // then shows the table under the level file's name.

@@ -217,6 +217,20 @@ protected:
     void TearDown() override {
         if (!dir_.empty()) std::system(("rm -rf '" + dir_ + "'").c_str());
     }
+    // Opens a dialog with the demo's key, answers it with keys in its window
+    // (found by title) and gives the demo's line that starts with expected;
+    // "" when none came.
+    std::string answerdialog(const char* open, const std::string& title, const char* answer, const char* expected) {
+        key(open);
+        const std::string dialog = findwindow(title);
+        if (dialog.empty()) return "";
+        focus(dialog);
+        sleepms(300);
+        key(answer);
+        std::string line;
+        return demo_.expect(expected, 5000, &line) ? line : "";
+    }
+
     program demo_;
     std::string wid_;
     std::string dir_;  // a scratch folder; the save requester proposes old.txt in it
@@ -416,13 +430,16 @@ TEST_F(menudemo, heldkeygivesonekeydown) {
     EXPECT_EQ(all.find("char 4\n"), std::string::npos) << all;
 }
 
+// A dialog opened with the demo's key, the keys that answer it, and the start
+// of the line the demo then writes.
+struct dialogcase {
+    const char* open;
+    const char* answer;
+    const char* expected;
+};
+
 TEST_F(menudemo, messageboxesanswerfromthekeyboardwhiletimerscount) {
-    struct caseof {
-        const char* open;
-        const char* answer;
-        const char* expected;
-    };
-    const caseof cases[] = {
+    const dialogcase cases[] = {
         {"b", "Return", "confirm 1"},
         {"b", "Escape", "confirm 0"},
         {"y", "Return", "proceed 1"},
@@ -431,14 +448,8 @@ TEST_F(menudemo, messageboxesanswerfromthekeyboardwhiletimerscount) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.open) + " " + c.answer);
-        key(c.open);
-        const std::string box = findwindow("Demo box");
-        ASSERT_FALSE(box.empty()) << demo_.transcript();
-        focus(box);
-        sleepms(300);
-        key(c.answer);
-        std::string line;
-        ASSERT_TRUE(demo_.expect(c.expected, 5000, &line)) << demo_.transcript();
+        const std::string line = answerdialog(c.open, "Demo box", c.answer, c.expected);
+        ASSERT_NE(line, "") << demo_.transcript();
         if (line.rfind("confirm", 0) == 0) {
             // The 60 Hz timer went on counting while the box was open, and
             // its piled-up ticks left one waiting tick event.
@@ -472,6 +483,42 @@ TEST_F(menudemo, keysheldasaboxopensarereleasedfortheprogram) {
     const std::string all = demo_.transcript();
     EXPECT_EQ(occurrences(all, "keyup 37 "), 1u) << all;
     EXPECT_EQ(occurrences(all, "keyup 66 "), 1u) << all;
+}
+
+// On a German desktop the boxes' buttons carry GTK's German labels, so their
+// access letters are German: Alt+J is "_Ja", Alt+A "_Abbrechen".
+class germanmenudemo : public menudemo {
+protected:
+    void SetUp() override {
+        if (access("/usr/share/locale/de/LC_MESSAGES/gtk30.mo", R_OK) != 0)
+            GTEST_SKIP() << "GTK's German translation is not installed";
+        // The language list works over any locale but C; C.UTF-8 is always there.
+        unsetenv("LC_ALL");
+        unsetenv("LC_MESSAGES");
+        setenv("LANG", "C.UTF-8", 1);
+        setenv("LANGUAGE", "de", 1);
+        menudemo::SetUp();
+    }
+};
+
+TEST_F(germanmenudemo, boxbuttonsanswertotheirgermanaccessletters) {
+    const dialogcase cases[] = {
+        {"y", "alt+j", "proceed 1"},
+        {"y", "alt+n", "proceed 0"},
+        {"y", "alt+a", "proceed -1"},
+        {"b", "alt+a", "confirm 0"},
+        {"r", "alt+a", "file "},  // the file requester's "_Abbrechen": no file
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.open) + " " + c.answer);
+        const std::string line = answerdialog(c.open, *c.open == 'r' ? "Open a file" : "Demo box", c.answer, c.expected);
+        ASSERT_NE(line, "") << demo_.transcript();
+        if (*c.open == 'r') {
+            EXPECT_EQ(line, c.expected);
+        }
+        sleepms(200);
+        focus(wid_);
+    }
 }
 
 TEST_F(menudemo, openrequestergivesthepathwithbackslashes) {

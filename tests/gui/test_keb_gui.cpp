@@ -22,6 +22,7 @@
 #include "platform/draw.h"
 #include "platform/files.h"
 
+#include "../shippedfiles.h"
 #include "guiutil.h"
 
 namespace {
@@ -85,15 +86,12 @@ protected:
         char pattern[] = "/tmp/vbkebgui.XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(VB_BIN_DIR)) {
-            const std::string name = entry.path().filename().string();
-            const std::string ext = entry.path().extension().string();
-            if (name == "data" || name == "levels" || name == "vaxobrisko" || name == "keblocker" || ext == ".lng" ||
-                ext == ".ini")
-                fs::copy(entry.path(), fs::path(dir_) / name, fs::copy_options::recursive, error);
+        ASSERT_EQ(copyshippedfiles(dir_), "");
+        for (const char* program : {"vaxobrisko", "keblocker"}) {
+            std::error_code error;
+            fs::copy(fs::path(VB_BIN_DIR) / program, fs::path(dir_) / program, error);
+            ASSERT_FALSE(error) << program << ": " << error.message();
         }
-        ASSERT_TRUE(fs::exists(fs::path(dir_) / "keblocker"));
         // The start list: one row of a safe block, where the player starts,
         // a wormhole and a block that can be left twice more. The file
         // format turns the wormhole into a safe block.

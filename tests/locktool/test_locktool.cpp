@@ -22,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/gui.h"
 #include "platform/headless.h"
+#include "../ordinaryuser.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ enum : int {
     CANCEL,          // the requester is cancelled
     MISSING,         // a path where no file is
     UNREADABLE,      // a file this process may not read
+    READONLYFILE,    // a file this process may read but not write
     FOLDER,          // a folder is chosen
     READONLYFOLDER,  // the file's folder cannot take the copy
     SIZELIMIT,       // the copy cannot be written whole
@@ -79,7 +81,7 @@ struct lockcase {
     int how;
     std::string input;
     std::string output;  // the file afterwards
-    const char* box;     // "" none; "@" stands for the chosen path
+    const char* box;     // "" none; "@" stands for the chosen path as the system writes it
     int icon;
     int code;
     int mode = 0644;
@@ -116,7 +118,7 @@ TEST_P(toggling, copiesthefilewiththemarkertoggled) {
     if (c.how == FOLDER) fs::create_directory(file);
     if (c.how == LEFTOVERFILE) writebytes(file + "$$$", std::string(5000, 'x'));
     if (c.how == LEFTOVERFOLDER) fs::create_directories(file + "$$$/inside");
-    if (c.how == READONLYFOLDER || c.how == UNREADABLE) {
+    if (c.how == READONLYFOLDER || c.how == UNREADABLE || c.how == READONLYFILE) {
         obeypermissions();
     }
     if (c.how == READONLYFOLDER) {
@@ -151,7 +153,7 @@ TEST_P(toggling, copiesthefilewiththemarkertoggled) {
         ASSERT_EQ(boxes.size(), 2u);
         std::string text = c.box;
         const std::size_t at = text.find('@');
-        if (at != std::string::npos) text.replace(at, 1, chosen);
+        if (at != std::string::npos) text.replace(at, 1, file);
         EXPECT_EQ(boxes[1].kind, "notify");
         EXPECT_EQ(boxes[1].text, text);
         EXPECT_EQ(boxes[1].icon, c.icon);
@@ -201,6 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
         lockcase{"missingfile", MISSING, "", "", "Could not open file @", plat::BOX_WARNING, 2},
         lockcase{"unreadablefile", UNREADABLE, "ab\r\n", "ab\r\n", "Could not open file @", plat::BOX_WARNING, 2, 0},
         lockcase{"folder", FOLDER, "", "", "Could not open file @", plat::BOX_WARNING, 2},
+        // Its folder would let the copy take its place: the file's own permission decides.
+        lockcase{"readonlyfile", READONLYFILE, "ab\r\n", "ab\r\n", WRITEFAILED, plat::BOX_WARNING, 2, 0444},
         lockcase{"readonlyfolder", READONLYFOLDER, "ab\r\n", "ab\r\n", WRITEFAILED, plat::BOX_WARNING, 2},
         lockcase{"writefailure", SIZELIMIT, kebfile(false), kebfile(false), WRITEFAILED, plat::BOX_WARNING, 2},
         lockcase{"leftoverfolder", LEFTOVERFOLDER, "ab\r\n", "ab\r\n", WRITEFAILED, plat::BOX_WARNING, 2}),
@@ -251,10 +255,69 @@ TEST(togglingashortread, warnsandleavesthefileasitwas) {
     EXPECT_EQ(keblocker::lockmain(), keblocker::EXIT_WARNED);
     ASSERT_EQ(hl::boxes().size(), 2u);
     EXPECT_EQ(hl::boxes()[1].kind, "notify");
-    EXPECT_EQ(hl::boxes()[1].text, "Can not write file " + plat::gamepath(file) + "$$$");
+    EXPECT_EQ(hl::boxes()[1].text, "Can not write file " + file + "$$$");
     EXPECT_EQ(hl::boxes()[1].icon, plat::BOX_WARNING);
     std::error_code error;
     EXPECT_EQ(fs::read_symlink(file, error).string(), attribute) << "the link was replaced";
+    EXPECT_FALSE(fs::exists(file + "$$$"));
+    fs::remove_all(folder);
+}
+
+// A name with a backslash in it is refused: made a game path, it would name
+// x.keb in the folder sub, which the tool must not toggle instead.
+TEST(togglingarefusedname, warnsandtouchesneitherfile) {
+    char pattern[] = "/tmp/keblocker-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    fs::create_directory(folder + "/sub");
+    const std::string victim = folder + "/sub/x.keb";
+    const std::string chosen = folder + "/sub\\x.keb";
+    writebytes(victim, kebfile(false));
+    writebytes(chosen, kebfile(false));
+    hl::answersystempath(chosen);
+    hl::answerbox(1);
+    EXPECT_EQ(keblocker::lockmain(), keblocker::EXIT_WARNED);
+    EXPECT_EQ(readbytes(victim), kebfile(false));
+    EXPECT_EQ(readbytes(chosen), kebfile(false));
+    ASSERT_EQ(hl::boxes().size(), 2u);
+    EXPECT_EQ(hl::boxes()[1].kind, "notify");
+    EXPECT_EQ(hl::boxes()[1].icon, plat::BOX_WARNING);
+    EXPECT_EQ(hl::boxes()[1].text,
+              "Can not use the name " + chosen + ": a backslash in a file or folder name is not supported");
+    fs::remove_all(folder);
+}
+
+// Root toggling another user's file leaves it that user's; run by that user
+// the same file, made read-only, stays as it was.
+TEST(togglinganotherusersfile, keepsitsownerandrespectsitspermissions) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    char pattern[] = "/tmp/keblocker-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    const std::string file = folder + "/theirs.keb";
+    writebytes(file, kebfile(false));
+    const testuser::ids nobody = testuser::nobody();
+    ASSERT_EQ(chown(file.c_str(), nobody.uid, nobody.gid), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    hl::answerrequest(plat::gamepath(file));
+    hl::answerbox(1);
+    EXPECT_EQ(keblocker::lockmain(), keblocker::EXIT_DONE);
+    EXPECT_EQ(readbytes(file), kebfile(true));
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, nobody.uid);
+    EXPECT_EQ(st.st_gid, nobody.gid);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    hl::answerrequest(plat::gamepath(file));
+    hl::answerbox(1);
+    const int code = testuser::asordinaryuser([] { return keblocker::lockmain(); });
+    EXPECT_EQ(code, keblocker::EXIT_WARNED);
+    EXPECT_EQ(readbytes(file), kebfile(true));
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
     EXPECT_FALSE(fs::exists(file + "$$$"));
     fs::remove_all(folder);
 }

@@ -29,6 +29,8 @@
 #include <system_error>
 #include <vector>
 
+#include "../shippedfiles.h"
+
 #include "app.h"
 #include "background.h"
 #include "level.h"
@@ -85,18 +87,8 @@ public:
             return;
         }
         folder = made;
-        const fs::path bin = VB_BIN_DIR;
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(bin, error)) {
-            const std::string name = entry.path().filename().string();
-            const bool runtime = entry.is_directory()
-                                     ? (name == "data" || name == "levels")
-                                     : (entry.path().extension() == ".lng" ||
-                                        entry.path().extension() == ".ini");
-            if (!runtime) continue;
-            fs::copy(entry.path(), fs::path(folder) / name, fs::copy_options::recursive, error);
-            if (error) ADD_FAILURE() << "cannot copy " << entry.path() << ": " << error.message();
-        }
+        const std::string failure = copyshippedfiles(folder);
+        if (!failure.empty()) ADD_FAILURE() << failure;
         plat::setprogrampath(folder + "/vaxobrisko");
         plat::headless::setdesktop(1280, 1024);
         plat::headless::setunexpectedhandler([](const std::string& what) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdint>
@@ -15,11 +16,14 @@
 #include <vector>
 
 #include "../levelrows.h"
+#include "backbuffer.h"
+#include "board.h"
 #include "config.h"
 #include "editor.h"
 #include "encoding.h"
 #include "game.h"
 #include "highscorescreen.h"
+#include "intro.h"
 #include "language.h"
 #include "menus.h"
 #include "scenario.h"
@@ -476,6 +480,28 @@ TEST(config, awritefailingpartwayleavestheoldfilewholeandnotemporaryfile) {
     EXPECT_TRUE(temporary.empty()) << temporary.front();
 }
 
+// A configuration file kept behind a link (in a folder of the player's
+// settings, say) goes on being updated there; the link stays.
+TEST(config, behindalinkthelinkstaysanditstargetholdsthenewstate) {
+    scenario run;
+    namespace fs = std::filesystem;
+    configfile good;
+    const bytes old = good.upto(configfields);
+    fs::create_directory(run.path("settings"));
+    const std::string target = run.path("settings/kept.cfg");
+    writebytes(target, old);
+    fs::create_symlink("settings/kept.cfg", run.configfile());
+    hl::at(100, [] { kebpath = "levels\\Linked.keb"; });
+    EXPECT_EQ(run.run(300), 0);
+    ASSERT_TRUE(fs::is_symlink(run.configfile()));
+    EXPECT_EQ(fs::read_symlink(run.configfile()), "settings/kept.cfg");
+    const bytes now = filebytes(target);
+    const std::string marker = "levels\\Linked.keb";
+    EXPECT_NE(std::search(now.begin(), now.end(), marker.begin(), marker.end()), now.end());
+    for (const auto& entry : fs::recursive_directory_iterator(run.folder))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
 // A start that ends at a missing image or language file writes nothing.
 class endedstart : public ::testing::TestWithParam<const char*> {};
 
@@ -501,5 +527,88 @@ INSTANTIATE_TEST_SUITE_P(missing, endedstart, ::testing::Values("data/moon.png",
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param[0] == 'd' ? "image" : "languagefile");
                          });
+
+}  // namespace
+
+// ---------------------------------------------------------------- the window's shape
+
+namespace {
+
+// A canvas size left by one run, as F11 or a drag of the window frame leaves it.
+struct shapecase {
+    const char* name;
+    int key;  // pressed in the first run, or 0
+    int w, h;
+};
+
+const shapecase shapes[] = {
+    {"f11", 122, 640, 480},
+    {"draggedlarger", 0, 900, 700},
+};
+
+class restoredshape : public ::testing::TestWithParam<shapecase> {};
+
+// The next start lays out the sky, the board, the status bar and the frame for
+// the canvas the window brings back, from its first paint on; F12 then gives
+// 800 x 600 again.
+TEST_P(restoredshape, laysoutthecanvasthewindowbringsbackandf12reaches800x600) {
+    const shapecase c = GetParam();
+    scenario run;
+    ASSERT_EQ(run.runinchild(
+                  [&c] {
+                      if (c.key) hl::presskey(300, c.key);
+                      else hl::resizewindow(300, c.w, c.h);
+                  },
+                  1000),
+              0);
+
+    bool checked = false;
+    hl::at(200, [&] {
+        checked = true;
+        EXPECT_EQ(maincanvas.width, c.w);
+        EXPECT_EQ(maincanvas.height, c.h);
+        EXPECT_EQ(plat::clientwidth(maincanvas.gadget), c.w);
+        EXPECT_EQ(plat::clientheight(maincanvas.gadget), c.h);
+        EXPECT_EQ(plat::graphicswidth(), c.w);
+        EXPECT_EQ(plat::graphicsheight(), c.h);
+        // The stars spread over the whole play area and no further.
+        const float play = static_cast<float>(c.h - hudheight);
+        float lowest = 0;
+        for (const tstar& star : starfield) {
+            EXPECT_LT(star.y, play);
+            lowest = std::max(lowest, star.y);
+        }
+        EXPECT_GT(lowest, 0.9f * play);
+        // The board in the middle of the play area.
+        EXPECT_NEAR(originx + editor.worklevel.width() * cellwidth / 2.0, c.w / 2.0, 1.0);
+        EXPECT_NEAR(originy + editor.worklevel.height() * cellheight / 2.0, (c.h - hudheight) / 2.0, 1.0);
+        darksky();
+        intro.phase = INTRO_COMPLETE;
+    });
+    hl::at(400, [&] {
+        // The frame's white lines on the canvas's right edge and above the
+        // status bar; the status bar's text at its right end.
+        const int b = c.h - hudheight;
+        const rgb white{255, 255, 255};
+        EXPECT_EQ(pixel(c.w - 1, b / 2), white);
+        EXPECT_EQ(pixel(c.w / 4, b - 1), white);
+        EXPECT_FALSE(litbox(c.w - 100, b, c.w, c.h).empty());
+    });
+    hl::presskey(500, 123);
+    bool reached = false;
+    hl::at(800, [&] {
+        reached = true;
+        EXPECT_EQ(maincanvas.width, 800);
+        EXPECT_EQ(maincanvas.height, 600);
+        EXPECT_EQ(plat::clientwidth(maincanvas.gadget), 800);
+        EXPECT_EQ(plat::clientheight(maincanvas.gadget), 600);
+    });
+    EXPECT_EQ(run.run(900), 0);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(reached);
+}
+
+INSTANTIATE_TEST_SUITE_P(canvases, restoredshape, ::testing::ValuesIn(shapes),
+                         [](const ::testing::TestParamInfo<shapecase>& info) { return info.param.name; });
 
 }  // namespace

@@ -278,7 +278,7 @@ TEST_P(reset, rewritesonlythefilethatholdsthelist) {
     EXPECT_EQ(hl::boxes()[0].icon, plat::BOX_INFO);
     if (c.warned) {
         EXPECT_EQ(hl::boxes()[1].kind, "notify");
-        EXPECT_EQ(hl::boxes()[1].text, "Can not write file levels\\Default.lvl");
+        EXPECT_EQ(hl::boxes()[1].text, "Can not write file levels/Default.lvl");
         EXPECT_EQ(hl::boxes()[1].icon, plat::BOX_WARNING);
     }
 }

@@ -212,7 +212,7 @@ TEST(highscores, anamethatcannotbewrittenwarnsandkeepsthefilewhole) {
     EXPECT_EQ(after, before);
     ASSERT_EQ(hl::boxes().size(), 1u);
     EXPECT_EQ(hl::boxes()[0].kind, "notify");
-    EXPECT_EQ(hl::boxes()[0].text, "Can not write file levels\\Default.lvl");
+    EXPECT_EQ(hl::boxes()[0].text, "Can not write file levels/Default.lvl");
     EXPECT_EQ(hl::boxes()[0].icon, plat::BOX_WARNING);
     EXPECT_EQ(highscores[1].name, "Z");
     EXPECT_EQ(highscorescreen.lastname, "Z");

@@ -163,7 +163,7 @@ TEST(exporting, afailedwritekeepstheoldfileandthepaths) {
     EXPECT_EQ(level, "levels\\Default.lvl");
     ASSERT_EQ(hl::boxes().size(), 3u);
     EXPECT_EQ(hl::boxes()[2].kind, "notify");
-    EXPECT_EQ(hl::boxes()[2].text, "Can not write file " + backslashed(file));
+    EXPECT_EQ(hl::boxes()[2].text, "Can not write file " + file);
     EXPECT_EQ(hl::boxes()[2].icon, plat::BOX_WARNING);
     std::vector<std::string> entries;
     for (const auto& entry : std::filesystem::directory_iterator(game_.path("levels")))

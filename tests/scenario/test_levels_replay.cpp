@@ -27,7 +27,7 @@
 namespace {
 
 std::vector<storedsolution> storedsolutions() {
-    return readstoredsolutions(std::string(VB_SOURCE_DIR) + "/runtime/levels/Default.solutions");
+    return readstoredsolutions(std::string(VB_SOURCE_DIR) + "/tests/Default.solutions");
 }
 
 // What the paints saw of the level being replayed.

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -496,7 +497,7 @@ TEST(saving, afailedsavekeepstheoldfileflagtableandpath) {
     ASSERT_EQ(hl::boxes().size(), 2u);
     EXPECT_EQ(hl::boxes()[1].kind, "notify");
     EXPECT_EQ(hl::boxes()[1].icon, plat::BOX_WARNING);
-    EXPECT_NE(hl::boxes()[1].text.find(backslashed(file)), std::string::npos) << hl::boxes()[1].text;
+    EXPECT_NE(hl::boxes()[1].text.find(file), std::string::npos) << hl::boxes()[1].text;
     // Nothing but the old file is left in its folder.
     std::vector<std::string> entries;
     for (const auto& entry : std::filesystem::directory_iterator(game_.path("levels")))
@@ -597,8 +598,72 @@ TEST(loading, adamagedfilechangesnothingandisnamed) {
     EXPECT_TRUE(worklevelkept);
     ASSERT_EQ(hl::boxes().size(), 2u);
     EXPECT_EQ(hl::boxes()[1].icon, plat::BOX_WARNING);
-    EXPECT_NE(hl::boxes()[1].text.find(backslashed(file)), std::string::npos);
+    EXPECT_NE(hl::boxes()[1].text.find(file), std::string::npos) << hl::boxes()[1].text;
 }
+
+// ---------------------------------------------------------------- names with a backslash
+
+// A name that holds a backslash cannot be kept as a game path: turned into a
+// folder separator it would name the file in a folder beside it. The game
+// refuses it with a warning naming it, and neither file is read or written.
+struct refusedcase {
+    const char* label;
+    int key;
+    const char* name;  // in the folder "sub", beside the file of the refused name
+    const char* kind;  // the requester
+};
+
+void PrintTo(const refusedcase& c, std::ostream* os) { *os << c.label; }
+
+class refusednames : public ::testing::TestWithParam<refusedcase> {};
+
+TEST_P(refusednames, warnandneitherfileisreadnorwritten) {
+    const refusedcase c = GetParam();
+    scenario game_;
+    std::filesystem::create_directory(game_.path("sub"));
+    const std::string victim = game_.path(std::string("sub/") + c.name);
+    const std::string chosen = game_.path(std::string("sub\\") + c.name);
+    // A file the commands could read: levels for F8, twenty KEB lines for F7.
+    std::vector<std::uint8_t> bytes = levelfilebytes({makelevel({"3"}, 10, 0, 0)});
+    if (c.key == F7 || c.key == F6) {
+        const std::string line = "0101" + std::string(144, '2') + "\r\n";
+        bytes.clear();
+        for (int j = 0; j < 20; ++j) bytes.insert(bytes.end(), line.begin(), line.end());
+    }
+    writebytes(victim, bytes);
+    std::size_t count = 0;
+    bool listkept = false;
+    std::string level, keb;
+    hl::at(100, [] { setlist(twolevels()); });
+    hl::answersystempath(chosen);
+    hl::answerbox(1);  // the warning
+    hl::presskey(300, c.key);
+    hl::at(400, [&] {
+        count = levels.size();
+        listkept = count == 2 && samelevel(levels[0], twolevels()[0]) && samelevel(editor.worklevel, levels[0]);
+        level = levelpath;
+        keb = kebpath;
+    });
+    EXPECT_EQ(game_.run(500), 0);
+    EXPECT_EQ(filebytes(victim), bytes);
+    EXPECT_FALSE(std::filesystem::exists(chosen));
+    EXPECT_TRUE(listkept) << count;
+    EXPECT_EQ(level, "levels\\Default.lvl");
+    EXPECT_EQ(keb, "levels\\");
+    ASSERT_EQ(hl::boxes().size(), 2u);
+    EXPECT_EQ(hl::boxes()[0].kind, c.kind);
+    EXPECT_EQ(hl::boxes()[1].kind, "notify");
+    EXPECT_EQ(hl::boxes()[1].icon, plat::BOX_WARNING);
+    EXPECT_EQ(hl::boxes()[1].text,
+              "Can not use the name " + chosen + ": a backslash in a file or folder name is not supported");
+}
+
+INSTANTIATE_TEST_SUITE_P(keys, refusednames,
+                         ::testing::Values(refusedcase{"save", F5, "victim.lvl", "save"},
+                                           refusedcase{"export", F6, "victim.keb", "save"},
+                                           refusedcase{"import", F7, "victim.keb", "open"},
+                                           refusedcase{"load", F8, "victim.lvl", "open"}),
+                         [](const ::testing::TestParamInfo<refusedcase>& info) { return info.param.label; });
 
 // ---------------------------------------------------------------- table, statistics, teleporters
 
@@ -640,7 +705,7 @@ TEST(statistics, countsthecellsofthepiecesintheboxtext) {
     ASSERT_EQ(hl::boxes().size(), 1u);  // no guard, even in play
     EXPECT_EQ(hl::boxes()[0].kind, "notify");
     EXPECT_EQ(hl::boxes()[0].icon, plat::BOX_INFO);
-    EXPECT_EQ(hl::boxes()[0].text, "levels\\Test.lvl\nLevel 1\n\nA4 B1 C1 S2 T1 W2 again 4");
+    EXPECT_EQ(hl::boxes()[0].text, "levels/Test.lvl\nLevel 1\n\nA4 B1 C1 S2 T1 W2 again 4");
 }
 
 TEST(statistics, ofalevelofholesareallzeroandshowthelevelnumber) {
@@ -656,7 +721,7 @@ TEST(statistics, ofalevelofholesareallzeroandshowthelevelnumber) {
     hl::at(300, [] { postcommand(CMD_STATISTICS); });
     EXPECT_EQ(game_.run(400), 0);
     ASSERT_EQ(hl::boxes().size(), 1u);
-    EXPECT_EQ(hl::boxes()[0].text, "levels\\Default.lvl\nL3\n\n000000");
+    EXPECT_EQ(hl::boxes()[0].text, "levels/Default.lvl\nL3\n\n000000");
 }
 
 TEST(teleporteroption, recountstheworkinglevelatonce) {

@@ -566,7 +566,7 @@ TEST(playdrawing, amissingimagewarnsandendstheprogrambeforethewindowshows) {
                 std::_Exit(0);
             },
             ::testing::ExitedWithCode(1),
-            std::string("box: data\\\\") + (name[0] == 'p' ? "piece 2" : "logo brisko") +
+            std::string("box: data/") + (name[0] == 'p' ? "piece 2" : "logo brisko") +
                 "\\.png is missing\\. \\(1 boxes, icon 1, shown 0, sounds 0\\)");
     }
 }

@@ -60,5 +60,5 @@ TEST(startupsounds, amissingsoundendsthestartupwithitsbox) {
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(1),
-        "box: data\\\\snd zoom\\.wav is missing\\. \\(icon 1, shown 0, logo 1, channels 1, life 1\\)");
+        "box: data/snd zoom\\.wav is missing\\. \\(icon 1, shown 0, logo 1, channels 1, life 1\\)");
 }

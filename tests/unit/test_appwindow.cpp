@@ -305,6 +305,7 @@ TEST_F(headlessfixture, handleeventfollowsthewindowsystemsresize) {
     win.show();
     int framew = win.w - win.clientw;
     int frameh = win.h - win.clienth;
+    plat::clearevents();  // the first showing's own report of the shape
     plat::headless::resizewindow(plat::headless::clock() + 1, 500, 400);
     int seen = 0;
     for (int i = 0; i < 20 && !seen; ++i) {
@@ -353,10 +354,13 @@ TEST_F(headlessfixture, anchorgadgetfollowsonlytheedgesthechildtouches) {
 TEST_F(headlessfixture, showandfocusactivatethefocusgadget) {
     plat::clearevents();
     tappwindow plain = createappwindow("Plain", 0, 0, 300, 200, 71, nullptr);
-    // Without a focus gadget show only shows; focus then activates the window.
+    // Without a focus gadget show only shows (the window reports its shape,
+    // the canvas asks for a paint); focus then activates the window.
     plain.show();
     EXPECT_TRUE(plat::headless::windowshown(plain.gadget));
     plat::flushevents(plat::EV_GADGETPAINT);
+    plat::flushevents(plat::EV_WINDOWMOVE);
+    plat::flushevents(plat::EV_WINDOWSIZE);
     EXPECT_EQ(plat::queuedevents(), 0);
     plain.focus();
     ASSERT_EQ(plat::queuedevents(), 1);
@@ -370,6 +374,8 @@ TEST_F(headlessfixture, showandfocusactivatethefocusgadget) {
     main.show();
     EXPECT_EQ(main.hidden, 0);
     plat::flushevents(plat::EV_GADGETPAINT);
+    plat::flushevents(plat::EV_WINDOWMOVE);
+    plat::flushevents(plat::EV_WINDOWSIZE);
     ASSERT_EQ(plat::queuedevents(), 1);
     EXPECT_EQ(plat::queuedevent(0).id, plat::EV_WINDOWACTIVATE);
     EXPECT_EQ(plat::queuedevent(0).source, main.gadget);

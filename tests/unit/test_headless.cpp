@@ -165,11 +165,13 @@ TEST_F(Headless, SetShapeReportsMovesAndSizesAndLaysOutTheCanvas) {
     plat::gadget* canvas = plat::createcanvas(0, 0, 800, 600, win, 0);
     plat::setlayout(canvas, 1, 1, 1, 1);
     EXPECT_EQ(hl::maincanvas(), canvas);
+    plat::showgadget(win);  // a hidden window reports nothing
     plat::clearevents();
     plat::setshape(win, 0, 0, 808, 648);  // unchanged: nothing to report
     EXPECT_EQ(plat::queuedevents(), 0);
     plat::setshape(win, 50, 60, 808, 648);
     plat::setshape(win, 50, 60, 1008, 748);
+    plat::flushevents(plat::EV_GADGETPAINT);  // the grown canvas asks for one
     auto got = taken();
     ASSERT_EQ(ids(got), (std::vector<int>{plat::EV_WINDOWMOVE, plat::EV_WINDOWSIZE}));
     EXPECT_EQ(got[0].source, win);
@@ -185,6 +187,7 @@ TEST_F(Headless, SetShapeReportsMovesAndSizesAndLaysOutTheCanvas) {
     // The user drags the frame: the client becomes 640 x 480.
     hl::resizewindow(plat::millisecs(), 640, 480);
     plat::pumpmessages();
+    plat::flushevents(plat::EV_GADGETPAINT);
     got = taken();
     ASSERT_EQ(ids(got), (std::vector<int>{plat::EV_WINDOWSIZE}));
     EXPECT_EQ(got[0].x, 648);
@@ -215,18 +218,26 @@ TEST_F(Headless, EdgeLayoutModes) {
     }
 }
 
-TEST_F(Headless, ShowingPaintsAndActivatingReportsOnce) {
+// A hidden window takes its shapes silently, as under GTK; its first showing
+// reports the shape it then has, however often it changed before.
+TEST_F(Headless, ShowingReportsTheShapeAndPaintsAndActivatingReportsOnce) {
     plat::gadget* win = plat::createwindow("w", 0, 0, 400, 300, nullptr, plat::WS_HIDDEN);
     plat::gadget* canvas = plat::createcanvas(0, 0, 100, 100, win, 0);
-    EXPECT_EQ(plat::queuedevents(), 0);  // hidden: nothing to paint
+    plat::setshape(win, 10, 20, 500, 400);
+    plat::setshape(win, 30, 40, 400, 300);
+    EXPECT_EQ(plat::queuedevents(), 0);  // hidden: nothing to paint or report
     plat::showgadget(win);
     plat::activategadget(canvas);
     plat::activategadget(canvas);
     plat::activategadget(win);
     auto got = taken();
-    ASSERT_EQ(ids(got), (std::vector<int>{plat::EV_GADGETPAINT, plat::EV_WINDOWACTIVATE}));
-    EXPECT_EQ(got[0].source, canvas);
+    ASSERT_EQ(ids(got), (std::vector<int>{plat::EV_WINDOWMOVE, plat::EV_WINDOWSIZE, plat::EV_GADGETPAINT,
+                                          plat::EV_WINDOWACTIVATE}));
+    EXPECT_EQ(got[0].source, win);
+    EXPECT_EQ((std::vector<int>{got[0].x, got[0].y, got[1].x, got[1].y}), (std::vector<int>{30, 40, 400, 300}));
     EXPECT_EQ(got[1].source, win);
+    EXPECT_EQ(got[2].source, canvas);
+    EXPECT_EQ(got[3].source, win);
     EXPECT_TRUE(hl::windowshown(win));
     hl::closewindow(plat::millisecs());
     plat::pumpmessages();
@@ -297,6 +308,27 @@ TEST_F(Headless, BoxesAndRequestersAreAnsweredInOrderAndRecorded) {
     EXPECT_EQ(b[3].filter, "Level:lvl;Alle:*");
     EXPECT_EQ(b[3].initial, "levels\\");
     EXPECT_EQ(b[4].kind, "save");
+}
+
+// The real requester hands over the system's path; the headless one does the
+// same for an answer given as one, through the same check.
+TEST_F(Headless, ARequesterRefusesANameWithABackslash) {
+    hl::answersystempath("/tmp/sub/x.keb");
+    hl::answersystempath("/tmp/sub\\x.keb");
+    hl::answerbox(1);  // the warning
+    hl::answersystempath("");
+    bool refused = true;
+    EXPECT_EQ(plat::requestfile("Laden", "*", false, "", &refused), "\\tmp\\sub\\x.keb");
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(plat::requestfile("Laden", "*", false, "", &refused), "");
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(plat::requestfile("Laden", "*", false, "", &refused), "");  // a cancel
+    EXPECT_FALSE(refused);
+    const auto& b = hl::boxes();
+    ASSERT_EQ(b.size(), 4u);
+    EXPECT_EQ(b[2].kind, "notify");
+    EXPECT_EQ(b[2].icon, plat::BOX_WARNING);
+    EXPECT_EQ(b[2].text, "Can not use the name /tmp/sub\\x.keb: a backslash in a file or folder name is not supported");
 }
 
 TEST_F(Headless, UnexpectedBoxesGoToTheHandler) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/gui.h"
 #include "platform/headless.h"
+#include "../ordinaryuser.h"
 
 namespace {
 
@@ -414,6 +416,30 @@ TEST(Paths, BackslashesAndSlashesConvert) {
     EXPECT_EQ(plat::ospath(""), "");
 }
 
+// A backslash inside a system name would come back from a game path as a
+// folder separator: such a path does not fit and is refused where it comes in.
+TEST(Paths, ANameWithABackslashDoesNotFitAGamePath) {
+    struct row {
+        const char* os;
+        bool fits;
+    };
+    const row rows[] = {{"/tmp/sub/x.keb", true}, {"x.keb", true},           {"", true},
+                        {"/tmp/sub\\x.keb", false}, {"/tmp/a\\b/x.keb", false}, {"\\", false}};
+    for (const row& r : rows) {
+        EXPECT_EQ(plat::fitsgamepath(r.os), r.fits) << r.os;
+        if (r.fits) {
+            EXPECT_EQ(plat::ospath(plat::gamepath(r.os)), r.os);
+        }
+    }
+}
+
+// Messages show paths as the desktop writes them.
+TEST(Paths, ShownPathsAreInTheSystemsForm) {
+    EXPECT_EQ(plat::shownpath("\\tmp\\x.lvl"), "/tmp/x.lvl");
+    EXPECT_EQ(plat::shownpath("levels\\Default.lvl"), "levels/Default.lvl");
+    EXPECT_EQ(plat::shownpath(""), "");
+}
+
 // ---------------------------------------------------------------- files
 
 // A fresh folder under the temporary directory, entered for the test.
@@ -630,6 +656,10 @@ TEST_F(FilesTest, DeleteRenameAndDirectories) {
     EXPECT_TRUE(plat::changedirectory(here));  // a backslash path back
     EXPECT_EQ(plat::currentdirectory(), here);
     EXPECT_FALSE(plat::changedirectory("nowhere"));
+    // A folder whose name holds a backslash cannot be told as a game path.
+    ASSERT_EQ(mkdir("a\\b", 0777), 0);
+    ASSERT_EQ(chdir("a\\b"), 0);
+    EXPECT_EQ(plat::currentdirectory(), "");
 }
 
 TEST_F(FilesTest, ReadWholeFileWithinTheLimit) {
@@ -693,6 +723,129 @@ TEST_F(FilesTest, AtomicFileReplacesOnlyOnCommit) {
     plat::atomicfile bad("missing\\x.cfg");
     EXPECT_EQ(bad.out(), nullptr);
     EXPECT_FALSE(bad.commit());
+}
+
+// A write to a symbolic link replaces the file at the end of its chain, with
+// the temporary file beside that file (the rename cannot cross folders or
+// file systems); the links stay links.
+TEST_F(FilesTest, AtomicFileWritesThroughLinks) {
+    struct row {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link, where it points
+        std::string target;                                       // the file that takes the contents
+        bool exists;
+    };
+    mkdir("store", 0777);
+    mkdir("store/deeper", 0777);
+    const std::vector<row> rows = {
+        {"besideit", {{"game.cfg", "real.cfg"}}, "real.cfg", true},
+        {"anotherfolder", {{"game.cfg", dir + "/store/real.cfg"}}, "store/real.cfg", true},
+        // A relative link counts from its own folder, not from the current one.
+        {"chain", {{"game.cfg", "store/deeper/next"}, {"store/deeper/next", "../real.cfg"}}, "store/real.cfg", true},
+        {"newtarget", {{"game.cfg", "store/new.cfg"}}, "store/new.cfg", false},
+    };
+    auto leftovers = [] {
+        int n = 0;
+        for (FILE* p = popen("find . -name '*tmp*' -o -name '*$$$'", "r"); p;) {
+            char line[512];
+            if (!fgets(line, sizeof line, p)) {
+                pclose(p);
+                break;
+            }
+            ++n;
+        }
+        return n;
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        if (r.exists) {
+            put(r.target, "old");
+            chmod(r.target.c_str(), 0640);
+        }
+        for (const auto& [link, to] : r.links) ASSERT_EQ(symlink(to.c_str(), link.c_str()), 0);
+        for (int withsuffix = 0; withsuffix < 2; ++withsuffix) {
+            {
+                auto f = withsuffix ? std::make_unique<plat::atomicfile>("game.cfg", "$$$")
+                                    : std::make_unique<plat::atomicfile>("game.cfg");
+                ASSERT_NE(f->out(), nullptr);
+                f->out()->writestring(withsuffix ? "second" : "first");
+                EXPECT_TRUE(f->commit());
+            }
+            EXPECT_EQ(slurp(r.target), withsuffix ? "second" : "first");
+            for (const auto& [link, to] : r.links) {
+                char buf[512] = {};
+                EXPECT_EQ(readlink(link.c_str(), buf, sizeof buf - 1), static_cast<ssize_t>(to.size())) << link;
+                EXPECT_EQ(std::string(buf), to) << link;
+            }
+            struct stat st;
+            ASSERT_EQ(lstat(r.target.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            if (r.exists) {
+                EXPECT_EQ(st.st_mode & 0777, 0640u);
+            }
+            EXPECT_EQ(leftovers(), 0);
+        }
+        for (const auto& link : r.links) unlink(link.first.c_str());
+        unlink(r.target.c_str());
+    }
+    // Links in a loop lead to no file: nothing is written.
+    ASSERT_EQ(symlink("b.cfg", "a.cfg"), 0);
+    ASSERT_EQ(symlink("a.cfg", "b.cfg"), 0);
+    plat::atomicfile loop("a.cfg");
+    EXPECT_EQ(loop.out(), nullptr);
+    EXPECT_FALSE(loop.commit());
+    EXPECT_EQ(leftovers(), 0);
+}
+
+// Renaming over a file needs only the folder's permission; a file its user
+// may not write must stay as it is all the same.
+TEST_F(FilesTest, AtomicFileLeavesAFileItsUserMayNotWrite) {
+    ASSERT_EQ(chmod(dir.c_str(), 0777), 0);  // nobody may make files here
+    put("game.cfg", "old");
+    ASSERT_TRUE(testuser::givetoordinaryuser("game.cfg"));
+    ASSERT_EQ(chmod("game.cfg", 0444), 0);
+    const int result = testuser::asordinaryuser([] {
+        int r = 0;
+        for (int withsuffix = 0; withsuffix < 2; ++withsuffix) {
+            auto f = withsuffix ? std::make_unique<plat::atomicfile>("game.cfg", "$$$")
+                                : std::make_unique<plat::atomicfile>("game.cfg");
+            if (f->out()) {
+                r |= 1;
+                f->out()->writestring("new");
+            }
+            if (f->commit()) r |= 2;
+        }
+        return r;
+    });
+    ASSERT_NE(result, 126) << "could not become user nobody";
+    EXPECT_EQ(result, 0) << "1: a temporary file was made, 2: the file was replaced";
+    EXPECT_EQ(slurp("game.cfg"), "old");
+    struct stat st;
+    ASSERT_EQ(stat("game.cfg", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    EXPECT_EQ(slurp("game.cfg$$$"), "");
+    EXPECT_EQ(access("game.cfg$$$", F_OK), -1);
+}
+
+// Root replacing another user's file gives the new file back to that user.
+TEST_F(FilesTest, AtomicFileKeepsTheOwnerAndGroup) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    const testuser::ids nobody = testuser::nobody();
+    put("game.cfg", "old");
+    ASSERT_EQ(chown("game.cfg", nobody.uid, nobody.gid), 0);
+    ASSERT_EQ(chmod("game.cfg", 0640), 0);
+    {
+        plat::atomicfile f("game.cfg");
+        ASSERT_NE(f.out(), nullptr);
+        f.out()->writestring("new");
+        EXPECT_TRUE(f.commit());
+    }
+    EXPECT_EQ(slurp("game.cfg"), "new");
+    struct stat st;
+    ASSERT_EQ(stat("game.cfg", &st), 0);
+    EXPECT_EQ(st.st_uid, nobody.uid);
+    EXPECT_EQ(st.st_gid, nobody.gid);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 // ---------------------------------------------------------------- program

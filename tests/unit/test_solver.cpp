@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -252,10 +253,11 @@ std::vector<tlevel> shippedlevels(const std::string& path) {
 }
 
 const std::string shippedfolder = std::string(VB_SOURCE_DIR) + "/runtime/levels";
+const std::string solutionsfile = std::string(VB_SOURCE_DIR) + "/tests/Default.solutions";
 
 TEST(ShippedLevels, EveryStoredSolutionSolvesItsLevel) {
     const std::vector<tlevel> list = shippedlevels(shippedfolder + "/Default.lvl");
-    const std::vector<storedsolution> solutions = readstoredsolutions(shippedfolder + "/Default.solutions");
+    const std::vector<storedsolution> solutions = readstoredsolutions(solutionsfile);
     ASSERT_GE(list.size(), 20u);
     ASSERT_EQ(solutions.size(), list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -298,16 +300,42 @@ TEST(ShippedLevels, MakerReproducesTheCommittedFiles) {
     const char* made = mkdtemp(pattern);
     ASSERT_NE(made, nullptr);
     const std::string folder = made;
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(VB_BIN_DIR) + "/../tools/make_levels " + folder + " > /dev/null";
+    // The levels into a folder of their own, the solutions beside it.
+    ASSERT_TRUE(fs::create_directory(folder + "/levels"));
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(VB_BIN_DIR) + "/../tools/make_levels " +
+                                folder + "/levels " + folder + " > /dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
-    for (const char* name : {"Default.lvl", "Default.solutions"}) {
+    const std::pair<std::string, std::string> outputs[] = {{"levels/Default.lvl", shippedfolder + "/Default.lvl"},
+                                                           {"Default.solutions", solutionsfile}};
+    for (const auto& [name, committed] : outputs) {
         SCOPED_TRACE(name);
         const std::string fresh = filebytes(folder + "/" + name);
         EXPECT_FALSE(fresh.empty());
-        EXPECT_EQ(fresh, filebytes(shippedfolder + "/" + name));
+        EXPECT_EQ(fresh, filebytes(committed));
     }
     std::error_code error;
     fs::remove_all(folder, error);
+}
+
+// The run-time files go beside the game: none of them may give a level's
+// solution away.
+TEST(ShippedLevels, NoRunTimeFileHoldsASolution) {
+    namespace fs = std::filesystem;
+    const std::vector<storedsolution> solutions = readstoredsolutions(solutionsfile);
+    ASSERT_GE(solutions.size(), 20u);
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(std::string(VB_SOURCE_DIR) + "/runtime")) {
+        if (!entry.is_regular_file()) continue;
+        ++files;
+        const std::string bytes = filebytes(entry.path().string());
+        for (const storedsolution& s : solutions) {
+            // Short ones could turn up in any binary file by chance.
+            if (s.steps.size() < 16) continue;
+            EXPECT_EQ(bytes.find(s.steps), std::string::npos)
+                << entry.path() << " holds the solution of level " << s.number;
+        }
+    }
+    EXPECT_GT(files, 0);
 }
 
 }  // namespace

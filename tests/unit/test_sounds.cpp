@@ -315,6 +315,31 @@ TEST(audio, OpeningInTheBackgroundKeepsWhatWasSetMeanwhile) {
     }
 }
 
+// A slow sound server: what was played shortly before the device opened is
+// heard when it opens; what was played long before is not.
+TEST(audio, PlaysShortlyBeforeTheDeviceOpensStartWhenItOpens) {
+    tempfolder dir;
+    dir.write("tone.wav", wavtone());
+    plat::soundref wav = plat::loadsound(dir.game("tone.wav"));
+    ASSERT_NE(wav, nullptr);
+    plat::channel* early = plat::allocchannel();
+    plat::channel* recent = plat::allocchannel();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    plat::holdaudioopen(true);
+    plat::openaudiosoon();
+    plat::playsoundon(wav, early);
+    plat::delay(1900);
+    plat::setchannelvolume(recent, 0.5f);
+    plat::playsoundon(wav, recent);
+    plat::delay(100);
+    plat::holdaudioopen(false);
+    if (!plat::waitforaudio()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+    EXPECT_FALSE(plat::channelplaying(early)) << "played 2 s before the open";
+    EXPECT_TRUE(plat::channelplaying(recent)) << "played 100 ms before the open";
+    EXPECT_FLOAT_EQ(plat::channelvolume(recent), 0.5f);
+    plat::closeaudio();
+}
+
 // ---------------------------------------------------------------- needsound
 
 namespace {
@@ -393,7 +418,7 @@ TEST_F(soundstest, MissingSoundWarnsWithItsWavPathAndEnds) {
             reportend();
             needsound(path);
         },
-        ::testing::ExitedWithCode(1), "box: .*\\\\snd move\\.wav is missing\\. \\(1 boxes, icon 1\\)");
+        ::testing::ExitedWithCode(1), "box: .*/snd move\\.wav is missing\\. \\(1 boxes, icon 1\\)");
 }
 
 TEST_F(soundstest, BrokenWavIsMissingToo) {
@@ -448,7 +473,7 @@ TEST_F(soundstest, FirstMissingSoundInTableOrderEndsTheStart) {
             reportend();
             loadsounds();
         },
-        ::testing::ExitedWithCode(1), "box: data\\\\snd solved\\.wav is missing\\. \\(1 boxes");
+        ::testing::ExitedWithCode(1), "box: data/snd solved\\.wav is missing\\. \\(1 boxes");
 }
 
 // ---------------------------------------------------------------- playsound

@@ -11,10 +11,14 @@ namespace plat {
 // then on) when it cannot; the program goes on either way.
 bool openaudio();
 // The same on a thread of its own, so that a slow device does not hold up the
-// window: until it is open, plays do nothing, and the channels handed out and
-// volumes set meanwhile take effect when it opens. Call from one thread only,
-// like openaudio, waitforaudio and closeaudio.
+// window: the channels handed out and volumes set meanwhile take effect when
+// it opens, and the last play on each channel starts then if it was made at
+// most half a second before (by millisecs()); older plays do nothing. Call
+// from one thread only, like openaudio, waitforaudio and closeaudio.
 void openaudiosoon();
+// For tests: while held, an open in progress waits before it opens the
+// device, as a slow sound server makes it wait.
+void holdaudioopen(bool hold);
 // Waits for an open in progress; true when the device is open.
 bool waitforaudio();
 void closeaudio();

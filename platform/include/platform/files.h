@@ -13,6 +13,14 @@ namespace plat {
 // Converts a game path to a system path and back ("\" <-> "/").
 std::string ospath(const std::string& gamepath);
 std::string gamepath(const std::string& ospath);
+// Whether a system path comes back as itself through gamepath and ospath:
+// not when one of its names holds a backslash, which would come back as a
+// folder separator and so name another file. A path the system hands over
+// (a requester's answer, the current directory) that does not is refused.
+bool fitsgamepath(const std::string& ospath);
+// A game path as the user reads it in a message: in the system's form, as
+// the desktop writes paths. Files keep the game's form.
+std::string shownpath(const std::string& gamepath);
 
 // A byte stream. Reading past the end raises no error: a byte or an int read
 // there is 0, a run of n bytes is filled with zero bytes, a line is "".
@@ -81,12 +89,18 @@ private:
 // the contents go to a temporary file beside the target, and commit() flushes,
 // syncs and renames it over the target. Without a successful commit the
 // temporary file is removed and the target is untouched.
+// Every writer gets the same care here: a symbolic link is written through
+// (its final target is replaced, the link stays); a file the process may not
+// write is refused (out() is null, commit() fails, the file stays as it was);
+// the replacement keeps the permissions and, where the process may give
+// them, the owner and group of the file it replaces.
 class atomicfile {
 public:
     explicit atomicfile(const std::string& path);
-    // The same with a temporary file of the given name (a game path) instead
-    // of a made-up one; a left-over file of that name is replaced.
-    atomicfile(const std::string& path, const std::string& temppath);
+    // The same with a temporary file named after the target with the given
+    // suffix instead of a made-up name; a left-over file of that name is
+    // replaced.
+    atomicfile(const std::string& path, const std::string& tempsuffix);
     ~atomicfile();
     atomicfile(const atomicfile&) = delete;
     atomicfile& operator=(const atomicfile&) = delete;
@@ -105,7 +119,7 @@ private:
 int filetype(const std::string& path);
 bool deletefile(const std::string& path);
 bool renamefile(const std::string& from, const std::string& to);
-std::string currentdirectory();  // backslash path
+std::string currentdirectory();  // backslash path; "" when it cannot be told or written as one
 bool changedirectory(const std::string& path);
 std::int64_t filesize(const std::string& path);  // -1 when absent
 bool readwholefile(const std::string& path, std::vector<std::uint8_t>& out, std::size_t limit);

@@ -76,7 +76,10 @@ int proceed(const std::string& text, int icon);          // Yes 1 / No 0 / Cance
 // File requesters. filter: "description:ext,ext;description:ext", "*" = every
 // file. initial: a file path or a folder ending in "\". Returns the chosen
 // path (backslashes) or "". The save requester asks before replacing a file.
+// A chosen name that a backslash path cannot hold (a backslash in one of its
+// names) is refused with a warning box naming it: "" comes back, and
+// *refused, when given, is set to tell it from a cancel.
 std::string requestfile(const std::string& title, const std::string& filter, bool save,
-                        const std::string& initial);
+                        const std::string& initial, bool* refused = nullptr);
 
 }  // namespace plat

@@ -52,6 +52,9 @@ int pendinginput();
 // it and never reaches the program, while the timers and at() go on.
 void answerbox(int result, int openms = 0);  // for notify (any value), confirm, proceed
 void answerrequest(const std::string& path, int openms = 0);  // backslash path or ""
+// A requester's answer in the system's form, as a real requester receives it
+// (slashes; a backslash is part of a name): it goes through the same check.
+void answersystempath(const std::string& ospath);
 int pendinganswers();
 
 struct boxrecord {
