@@ -439,12 +439,21 @@ protected:
         int pitch = 0;
         plat::imageref player, one;
     };
-    board findboard(const plat::imageref& picture) {
+    // F4 into the editor (and Enter into walk mode); the board as the first
+    // screenshot then shows it.
+    board openeditor(bool walk) {
+        key("F4");
+        pause(400);
+        if (walk) {
+            key("Return");
+            pause(200);
+        }
+        const plat::imageref picture = screenshot(0);
         board b;
         b.player = plat::loadimage(dir_ + "/data/piece vaxo.png", 0);
         b.one = plat::loadimage(dir_ + "/data/piece 1.png", 0);
         plat::imageref safe = plat::loadimage(dir_ + "/data/piece safe.png", 0);
-        if (!b.player || !b.one || !safe) return b;
+        if (!picture || !b.player || !b.one || !safe) return b;
         b.origin = findimage(picture, safe);
         b.pitch = plat::imagewidth(b.player) + 1;
         return b;
@@ -469,11 +478,7 @@ protected:
 // The left button held on the board through Ctrl+D's question and released
 // while it is open, then Cancel: the pointer moving on paints nothing more.
 TEST_F(editorgui, buttonreleasedinaquestionpaintsonecell) {
-    key("F4");
-    pause(500);
-    plat::imageref before = screenshot(0);
-    ASSERT_TRUE(before);
-    const board b = findboard(before);
+    const board b = openeditor(false);
     ASSERT_GE(b.origin.x, 0) << "no board in the picture";
     const int middle = b.pitch / 2;
 
@@ -521,13 +526,7 @@ protected:
 // game afterwards would end the repeat anyway): the cursor stays where it
 // was and does not run on to the board's edge.
 TEST_F(walkgui, keyreleasedinarequesterwalksnomore) {
-    key("F4");
-    pause(400);
-    key("Return");
-    pause(200);
-    plat::imageref before = screenshot(0);
-    ASSERT_TRUE(before);
-    const board b = findboard(before);
+    const board b = openeditor(true);
     ASSERT_GE(b.origin.x, 0) << "no board in the picture";
 
     shell("xdotool keydown Right");

@@ -89,7 +89,7 @@ void flushevents(int id);
 // Removes the oldest waiting event of the id; returns true when one was there.
 bool removefirstevent(int id);
 int queuedevents();
-const event& queuedevent(int index);  // 0 = oldest; for tests
+const event& queuedevent(int index);  // 0 = oldest
 void clearevents();  // empties the queue, blanks the current event, forgets what is held
 
 // For the backends, when the window system stops bringing the input to the
