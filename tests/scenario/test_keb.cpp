@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "keb.h"
+#include "platform/files.h"
 #include "test_rules.h"
 #include "texts.h"
 
@@ -21,12 +22,6 @@ namespace hl = plat::headless;
 using rules::makelevel;
 
 constexpr int F1 = 112, F6 = 117, F7 = 118, RIGHT = 39;
-
-std::string backslashed(std::string path) {
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
 
 std::string filetext(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -94,7 +89,7 @@ TEST_P(exporting, writesthelistasanswered) {
         settexts();
         kebpath = "levels\\gone\\";
     });
-    hl::answerrequest(std::string(c.answer) == "@" ? backslashed(file) : c.answer);
+    hl::answerrequest(std::string(c.answer) == "@" ? plat::gamepath(file) : c.answer);
     if (c.lock != -2) hl::answerbox(c.lock);
     hl::presskey(200, F6);
     hl::at(300, [&] {
@@ -120,7 +115,7 @@ TEST_P(exporting, writesthelistasanswered) {
         EXPECT_EQ(bytes, smallexport(c.locked));
         ASSERT_GT(bytes.size(), 148u);
         EXPECT_EQ(static_cast<unsigned char>(bytes[148]), c.locked ? 0xFF : '\r');
-        EXPECT_EQ(keb, backslashed(file));
+        EXPECT_EQ(keb, plat::gamepath(file));
         EXPECT_EQ(level, "levels\\mine.lvl");
     } else {
         EXPECT_FALSE(std::filesystem::exists(file));
@@ -148,7 +143,7 @@ TEST(exporting, afailedwritekeepstheoldfileandthepaths) {
         settexts();
     });
     hl::at(190, [&] { limit.impose(); });
-    hl::answerrequest(backslashed(file));
+    hl::answerrequest(plat::gamepath(file));
     hl::answerbox(0);
     hl::answerbox(1);  // the warning
     hl::presskey(200, F6);
@@ -210,7 +205,7 @@ TEST_P(importing, replacesthefirsttwentylevels) {
         setlist(list);
         settexts();
     });
-    hl::answerrequest(backslashed(file));
+    hl::answerrequest(plat::gamepath(file));
     hl::presskey(200, F7);
     hl::at(300, [&] {
         size = levels.size();
@@ -238,7 +233,7 @@ TEST_P(importing, replacesthefirsttwentylevels) {
     EXPECT_TRUE(level1three);
     EXPECT_TRUE(level2holes);
     EXPECT_TRUE(keptafter20);
-    EXPECT_EQ(keb, backslashed(file));
+    EXPECT_EQ(keb, plat::gamepath(file));
     EXPECT_EQ(level, "levels\\set.lvl");
     ASSERT_EQ(hl::boxes().size(), 1u);
     EXPECT_EQ(hl::boxes()[0].kind, "open");
@@ -291,7 +286,7 @@ TEST_P(afterimport, anewgamestartsonthefirstlevel) {
         for (auto& entry : highscores) entry.score = 7;
         screenstate = c.screen;
     });
-    hl::answerrequest(backslashed(file));
+    hl::answerrequest(plat::gamepath(file));
     hl::presskey(400, F7);
     hl::at(500, [&] {
         lives = game.lives;

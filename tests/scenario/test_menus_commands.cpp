@@ -33,12 +33,6 @@ void choose(int way, int ms, int tag, int key, int mods = 0) {
     }
 }
 
-std::string backslashed(std::string path) {
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
-
 // Two levels: the first wears its left block away on the first step right.
 std::vector<tlevel> twolevels() {
     return {makelevel({"11S", "SSS"}, 60, 0, 0), makelevel({"S22", "TS."}, 40, 1, 1, 0, 1)};
@@ -376,7 +370,7 @@ TEST_P(saving, duringplaystoresthewornlevelinlistandfile) {
     hl::at(100, [] { setlist(twolevels()); });
     hl::presskey(200, F1);
     hl::presskey(300, RIGHT);
-    hl::answerrequest(backslashed(file));
+    hl::answerrequest(plat::gamepath(file));
     choose(GetParam(), 500, CMD_SAVELEVELS, F5);
     hl::at(600, [&] {
         listhasworn = samelevel(levels[0], editor.worklevel) && levels[0].cells[0][0] == CELL_HOLE;
@@ -384,7 +378,7 @@ TEST_P(saving, duringplaystoresthewornlevelinlistandfile) {
     });
     EXPECT_EQ(game_.run(700), 0);
     EXPECT_TRUE(listhasworn);
-    EXPECT_EQ(pathafter, backslashed(file));
+    EXPECT_EQ(pathafter, plat::gamepath(file));
     ASSERT_EQ(hl::boxes().size(), 1u);
     EXPECT_EQ(hl::boxes()[0].kind, "save");
     ASSERT_TRUE(readback(file));
@@ -407,11 +401,11 @@ TEST_P(savenames, getthelevelextensionunlesstheyhaveit) {
     scenario game_;
     const namecase c = GetParam();
     hl::at(100, [] { setlist(twolevels()); });
-    hl::answerrequest(backslashed(game_.path(c.chosen)));
+    hl::answerrequest(plat::gamepath(game_.path(c.chosen)));
     hl::presskey(300, F5);
     EXPECT_EQ(game_.run(400), 0);
     EXPECT_TRUE(std::filesystem::is_regular_file(game_.path(c.written))) << c.written;
-    EXPECT_EQ(levelpath, backslashed(game_.path(c.written)));
+    EXPECT_EQ(levelpath, plat::gamepath(game_.path(c.written)));
     if (std::string(c.chosen) != c.written) {
         EXPECT_FALSE(std::filesystem::exists(game_.path(c.chosen)));
     }
@@ -436,7 +430,7 @@ TEST(saving, withthemodifiedflagwritesthetableandthenresetsit) {
         for (auto& entry : highscores) entry.score = 7;
         for (const auto& entry : highscores) tablebefore.push_back(entry.score);
     });
-    hl::answerrequest(backslashed(file));
+    hl::answerrequest(plat::gamepath(file));
     hl::presskey(300, F5);
     hl::at(400, [&] {
         for (const auto& entry : highscores) tableafter.push_back(entry.score);
@@ -478,7 +472,7 @@ TEST(saving, afailedsavekeepstheoldfileflagtableandpath) {
     });
     hl::presskey(200, RIGHT);
     hl::at(290, [&] { limit.impose(); });
-    hl::answerrequest(backslashed(file));
+    hl::answerrequest(plat::gamepath(file));
     hl::answerbox(1);
     hl::presskey(300, F5);
     hl::at(400, [&] {
@@ -541,7 +535,7 @@ TEST_P(loading, readsthelistandstartsitsfirstlevel) {
     hl::presskey(200, F1);
     hl::at(250, [] { game.level = 1; });
     hl::answerbox(1);  // the guard: end the running game
-    hl::answerrequest(backslashed(file));
+    hl::answerrequest(plat::gamepath(file));
     choose(GetParam(), 300, CMD_LOADLEVELS, F8);
     hl::at(400, [&] {
         count = static_cast<int>(levels.size());
@@ -561,7 +555,7 @@ TEST_P(loading, readsthelistandstartsitsfirstlevel) {
     EXPECT_EQ(screen, SCREEN_PLAY);
     EXPECT_TRUE(workisfirst);
     EXPECT_EQ(x, 1);
-    EXPECT_EQ(path, backslashed(file));
+    EXPECT_EQ(path, plat::gamepath(file));
     ASSERT_EQ(hl::boxes().size(), 2u);
     EXPECT_EQ(hl::boxes()[0].kind, "confirm");
     EXPECT_EQ(hl::boxes()[1].kind, "open");
@@ -582,7 +576,7 @@ TEST(loading, adamagedfilechangesnothingandisnamed) {
         setlist({makelevel({"SSS"}, 10, 2, 0)});
         editor.modified = 1;
     });
-    hl::answerrequest(backslashed(file));
+    hl::answerrequest(plat::gamepath(file));
     hl::answerbox(1);
     hl::presskey(300, F8);
     hl::at(400, [&] {
