@@ -10,6 +10,7 @@
 #include "pixels.h"
 #include "platform/core.h"
 #include "platform/draw.h"
+#include "platform/files.h"
 #include "resources.h"
 #include "settings.h"
 #include "textutil.h"
@@ -131,7 +132,8 @@ int drawborder() {
 }
 
 int drawlevelname() {
-    std::string name = filebasename(levelpath, 0);
+    // The file's name is the system's (UTF-8); the font draws the game's characters.
+    std::string name = plat::shownpath(filebasename(levelpath, 0));
     if (editor.modified != 0) name += "*";
     mainfont.draw(name, maincanvas.centrex - mainfont.textwidth(name) / 2, 10);
     return 0;

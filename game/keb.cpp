@@ -154,13 +154,17 @@ void readkeb(plat::stream& s, std::vector<tlevel>& list, int teleporters) {
 }
 
 // The level path follows the KEB file's name, in the level file's folder;
-// no level file is read or written there.
+// no level file is read or written there. A file that cannot be opened
+// changes nothing in memory and is named in a warning, as a level file is.
 void importkebfile() {
     kebpath = nearestexistingpath(kebpath);
     const std::string path = plat::requestfile(texts[TEXT_IMPORTTITLE], texts[TEXT_IMPORTFILTER], false, kebpath);
     if (path.empty()) return;
     plat::streamref in = plat::openread(path);
-    if (!in) return;
+    if (!in) {
+        plat::notify("Could not read file " + plat::shownpath(path), plat::BOX_WARNING);
+        return;
+    }
 
     // Only the first twenty levels change: they are read apart and put in
     // place afterwards, so the rest of a long list is not copied.

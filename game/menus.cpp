@@ -275,15 +275,15 @@ void commandkeys() {
 
 // ---------------------------------------------------------------- level files
 
-// A file the level-file reader refuses changes nothing in memory, the
-// current path included, and is named in a warning.
+// A file that cannot be opened (a name typed that is not there, a folder,
+// no right to read it) or that the level-file reader refuses changes nothing
+// in memory, the current path included, and is named in a warning.
 void commandloadlevels() {
     levelpath = nearestexistingpath(levelpath);
     const std::string path = plat::requestfile(texts[TEXT_LOADTITLE], texts[TEXT_LOADFILTER], false, levelpath);
     if (path.empty()) return;
     plat::streamref in = plat::openread(path);
-    if (!in) return;
-    if (!readlevelfile(*in)) {
+    if (!in || !readlevelfile(*in)) {
         plat::notify("Could not read file " + plat::shownpath(path), plat::BOX_WARNING);
         return;
     }

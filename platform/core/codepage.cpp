@@ -1,4 +1,5 @@
-// The game's 8-bit characters (Windows-1252) and the Unicode the system wants.
+// The game's 8-bit characters (Windows-1252) and the Unicode the system wants
+// and gives.
 
 #include <cstdint>
 #include <string>
@@ -46,6 +47,52 @@ std::string utf8oftext(const std::string& text) {
             out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
             out += static_cast<char>(0x80 | (u & 0x3F));
         }
+    }
+    return out;
+}
+
+// A name from the system is UTF-8 as a rule, but any bytes as an exception: a
+// byte that starts no whole, shortest-form character keeps the one-letter-a-
+// byte reading, so such a name shows as it did and no byte goes unseen.
+std::string textofutf8(const std::string& utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    const std::size_t n = utf8.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        // The bytes of the character a lead byte starts, its payload bits,
+        // and the least code that needs that many (shorter forms are not UTF-8).
+        std::size_t length = 0;
+        std::uint32_t u = 0, least = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            u = lead & 0x1Fu;
+            least = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            u = lead & 0x0Fu;
+            least = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            u = lead & 0x07u;
+            least = 0x10000;
+        }
+        bool whole = length != 0 && length <= n - i;
+        for (std::size_t k = 1; whole && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + k]);
+            whole = (next & 0xC0u) == 0x80u;
+            u = (u << 6) | (next & 0x3Fu);
+        }
+        whole = whole && u >= least && u <= 0x10FFFF && (u < 0xD800 || u > 0xDFFF);
+        if (!whole) {
+            out += static_cast<char>(lead);  // ASCII, or a byte of no character
+            ++i;
+            continue;
+        }
+        const int c = charofunicode(u);
+        out += c != 0 ? static_cast<char>(c) : standinchar;
+        i += length;
     }
     return out;
 }

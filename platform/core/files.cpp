@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "chosenpath.h"
+#include "platform/core.h"
 #include "platform/gui.h"
 
 namespace plat {
@@ -38,13 +39,13 @@ std::string gamepath(const std::string& ospath) {
 
 bool fitsgamepath(const std::string& ospath) { return ospath.find('\\') == std::string::npos; }
 
-std::string shownpath(const std::string& gamepath) { return ospath(gamepath); }
+std::string shownpath(const std::string& gamepath) { return textofutf8(ospath(gamepath)); }
 
 std::string chosenpath(const std::string& ospath, bool* refused) {
     if (refused) *refused = false;
     if (ospath.empty() || fitsgamepath(ospath)) return gamepath(ospath);
     // Nothing is read or written under a name the user did not choose.
-    notify("Can not use the name " + ospath + ": a backslash in a file or folder name is not supported",
+    notify("Can not use the name " + textofutf8(ospath) + ": a backslash in a file or folder name is not supported",
            BOX_WARNING);
     if (refused) *refused = true;
     return "";

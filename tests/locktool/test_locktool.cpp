@@ -287,6 +287,41 @@ TEST(togglingarefusedname, warnsandtouchesneitherfile) {
     fs::remove_all(folder);
 }
 
+// A German player's names: the file keeps its UTF-8 name and is toggled, and
+// a message names it as typed, in the game's characters, which the boxes
+// show as UTF-8 again.
+TEST(togglingagermanname, keepsthenameandshowsitastyped) {
+    char pattern[] = "/tmp/keblocker-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string file = folder + "/Pr\xC3\xBC" "fung.keb";  // Prüfung.keb
+    const std::string missing = folder + "/\xC3\xA4\xC3\xB6\xC3\xBC.keb";  // äöü.keb
+    const std::string shownfolder = folder;                         // ASCII: shows as it is
+    writebytes(file, kebfile(false));
+    fs::create_directory(file + "$$$");  // the copy cannot be made at first
+
+    hl::answersystempath(file);
+    hl::answerbox(1);
+    EXPECT_EQ(keblocker::lockmain(), keblocker::EXIT_WARNED);
+    fs::remove(file + "$$$");
+    hl::answersystempath(missing);
+    hl::answerbox(1);
+    EXPECT_EQ(keblocker::lockmain(), keblocker::EXIT_WARNED);
+    hl::answersystempath(file);
+    hl::answerbox(1);
+    EXPECT_EQ(keblocker::lockmain(), keblocker::EXIT_DONE);
+
+    EXPECT_EQ(readbytes(file), kebfile(true));
+    EXPECT_FALSE(fs::exists(missing));
+    const auto& boxes = hl::boxes();
+    ASSERT_EQ(boxes.size(), 6u);
+    EXPECT_EQ(boxes[1].text, "Can not write file " + shownfolder + "/Pr\xFC" "fung.keb$$$");
+    EXPECT_EQ(boxes[3].text, "Could not open file " + shownfolder + "/\xE4\xF6\xFC.keb");
+    EXPECT_EQ(boxes[5].text, "Locked for playing");
+    EXPECT_EQ(plat::utf8oftext(boxes[3].text), "Could not open file " + missing);
+    fs::remove_all(folder);
+}
+
 // Root toggling another user's file leaves it that user's; run by that user
 // the same file, made read-only, stays as it was.
 TEST(togglinganotherusersfile, keepsitsownerandrespectsitspermissions) {

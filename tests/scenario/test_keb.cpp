@@ -33,12 +33,6 @@ void writetext(const std::string& path, const std::string& text) {
     out << text;
 }
 
-void setlist(const std::vector<tlevel>& list) {
-    levels = list;
-    game.level = 0;
-    copylevel(editor.worklevel, levels[0]);
-}
-
 void settexts() {
     texts[TEXT_IMPORTTITLE] = "Import title";
     texts[TEXT_IMPORTFILTER] = "KEB:keb";
@@ -320,8 +314,9 @@ INSTANTIATE_TEST_SUITE_P(cases, afterimport,
                                            aftercase{"notpausedintheeditor", true, SCREEN_EDITOR, PLAY_PLAYING}),
                          [](const ::testing::TestParamInfo<aftercase>& info) { return info.param.name; });
 
-// A cancelled requester and a chosen path that does not open as a file end
-// the import silently; only the KEB path has moved to its nearest existing place.
+// A cancelled requester ends the import silently, a chosen path that does not
+// open as a file with a warning naming it; only the KEB path has moved to its
+// nearest existing place.
 class importnothing : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(importnothing, changesnothingbutthekebpath) {
@@ -334,7 +329,9 @@ TEST_P(importnothing, changesnothingbutthekebpath) {
         settexts();
         kebpath = "levels\\gone\\deeper\\x.keb";
     });
-    hl::answerrequest(GetParam());
+    const std::string chosen = GetParam();
+    hl::answerrequest(chosen);
+    if (!chosen.empty()) hl::answerbox(1);  // the warning
     hl::presskey(200, F7);
     hl::at(300, [&] {
         keb = kebpath;
@@ -345,8 +342,11 @@ TEST_P(importnothing, changesnothingbutthekebpath) {
     EXPECT_EQ(keb, "levels\\x.keb");
     EXPECT_EQ(level, "levels\\Default.lvl");
     EXPECT_TRUE(listkept);
-    ASSERT_EQ(hl::boxes().size(), 1u);
+    ASSERT_EQ(hl::boxes().size(), chosen.empty() ? 1u : 2u);
     EXPECT_EQ(hl::boxes()[0].initial, "levels\\x.keb");
+    if (!chosen.empty()) {
+        EXPECT_EQ(hl::boxes()[1].text, "Could not read file levels/" + chosen.substr(std::string("levels\\").size()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, importnothing,

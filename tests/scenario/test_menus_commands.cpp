@@ -33,18 +33,6 @@ void choose(int way, int ms, int tag, int key, int mods = 0) {
     }
 }
 
-// Two levels: the first wears its left block away on the first step right.
-std::vector<tlevel> twolevels() {
-    return {makelevel({"11S", "SSS"}, 60, 0, 0), makelevel({"S22", "TS."}, 40, 1, 1, 0, 1)};
-}
-
-// Puts the list in place on the title screen, as a level file read at start-up would.
-void setlist(const std::vector<tlevel>& list) {
-    levels = list;
-    game.level = 0;
-    copylevel(editor.worklevel, levels[0]);
-}
-
 // Reads a level file into the globals (after a run).
 bool readback(const std::string& path) {
     plat::streamref in = plat::openread(path);
@@ -236,7 +224,8 @@ INSTANTIATE_TEST_SUITE_P(cases, guardedcommands,
 
 // Both level-file requesters take their title and filter from the language
 // texts and open at the nearest existing place of the level path, which the
-// path keeps even when nothing is chosen or the file does not open.
+// path keeps even when nothing is chosen or the file does not open (which a
+// warning says).
 struct requestcase {
     const char* name;
     int key;
@@ -244,6 +233,7 @@ struct requestcase {
     const char* title;
     const char* filter;
     const char* answer;
+    const char* warning = "";  // "" none
 };
 
 class requesters : public ::testing::TestWithParam<requestcase> {};
@@ -263,13 +253,17 @@ TEST_P(requesters, usetheirtextsandthenearestexistingpath) {
         levelpath = "levels\\gone\\deeper\\mine.lvl";
     });
     hl::answerrequest(c.answer);
+    if (*c.warning != '\0') hl::answerbox(1);
     hl::presskey(300, c.key);
     hl::at(400, [&] {
         path = levelpath;
         listkept = levels.size() == 2 && samelevel(levels[1], twolevels()[1]);
     });
     EXPECT_EQ(game_.run(500), 0);
-    ASSERT_EQ(hl::boxes().size(), 1u);  // no guard outside play, no message
+    ASSERT_EQ(hl::boxes().size(), *c.warning != '\0' ? 2u : 1u);  // no guard outside play
+    if (*c.warning != '\0') {
+        EXPECT_EQ(hl::boxes()[1].text, c.warning);
+    }
     EXPECT_EQ(hl::boxes()[0].kind, c.kind);
     EXPECT_EQ(hl::boxes()[0].text, c.title);
     EXPECT_EQ(hl::boxes()[0].filter, c.filter);
@@ -282,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
     cases, requesters,
     ::testing::Values(requestcase{"loadcancelled", F8, "open", "Open title", "Open filter:lvl", ""},
                       requestcase{"loadmissingfile", F8, "open", "Open title", "Open filter:lvl",
-                                  "levels\\nothere.lvl"},
+                                  "levels\\nothere.lvl", "Could not read file levels/nothere.lvl"},
                       requestcase{"savecancelled", F5, "save", "Save title", "Save filter:lvl;All:*", ""}),
     [](const ::testing::TestParamInfo<requestcase>& info) { return info.param.name; });
 
@@ -416,7 +410,8 @@ INSTANTIATE_TEST_SUITE_P(cases, savenames,
                                            namecase{"other", "list.txt", "list.txt.lvl"},
                                            namecase{"capitals", "LIST.LVL", "LIST.LVL"},
                                            namecase{"mixed", "List.LvL", "List.LvL"},
-                                           namecase{"lower", "list.lvl", "list.lvl"}),
+                                           namecase{"lower", "list.lvl", "list.lvl"},
+                                           namecase{"german", "pr\xC3\xBC" "fung", "pr\xC3\xBC" "fung.lvl"}),
                          [](const ::testing::TestParamInfo<namecase>& info) { return info.param.label; });
 
 TEST(saving, withthemodifiedflagwritesthetableandthenresetsit) {

@@ -758,4 +758,5 @@ TEST_P(levelname, standscentredatthetop) {
 INSTANTIATE_TEST_SUITE_P(paths, levelname,
                          ::testing::Values(namecase{"levels\\Default.lvl", 0, "Default"},
                                            namecase{"C:\\My levels\\Set.two.lvl", 1, "Set.two*"},
-                                           namecase{"levels\\plain", 0, "plain"}));
+                                           namecase{"levels\\plain", 0, "plain"},
+                                           namecase{"levels\\Pr\xC3\xBC" "fung.lvl", 1, "Pr\xFC" "fung*"}));

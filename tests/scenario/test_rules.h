@@ -31,6 +31,19 @@
 #include "sounds.h"
 #include "../levelrows.h"
 
+// Puts the list in place on the title screen, as a level file read at
+// start-up would.
+inline void setlist(const std::vector<tlevel>& list) {
+    levels = list;
+    game.level = 0;
+    copylevel(editor.worklevel, levels[0]);
+}
+
+// Two levels: the first wears its left block away on the first step right.
+inline std::vector<tlevel> twolevels() {
+    return {makelevel({"11S", "SSS"}, 60, 0, 0), makelevel({"S22", "TS."}, 40, 1, 1, 0, 1)};
+}
+
 namespace rules {
 
 // Virtual-key codes.

@@ -314,7 +314,7 @@ TEST_F(Headless, BoxesAndRequestersAreAnsweredInOrderAndRecorded) {
 // same for an answer given as one, through the same check.
 TEST_F(Headless, ARequesterRefusesANameWithABackslash) {
     hl::answersystempath("/tmp/sub/x.keb");
-    hl::answersystempath("/tmp/sub\\x.keb");
+    hl::answersystempath("/tmp/s\xC3\xBC" "b\\x.keb");
     hl::answerbox(1);  // the warning
     hl::answersystempath("");
     bool refused = true;
@@ -328,7 +328,9 @@ TEST_F(Headless, ARequesterRefusesANameWithABackslash) {
     ASSERT_EQ(b.size(), 4u);
     EXPECT_EQ(b[2].kind, "notify");
     EXPECT_EQ(b[2].icon, plat::BOX_WARNING);
-    EXPECT_EQ(b[2].text, "Can not use the name /tmp/sub\\x.keb: a backslash in a file or folder name is not supported");
+    // The name as typed: the system's UTF-8 in the game's characters.
+    EXPECT_EQ(b[2].text,
+              "Can not use the name /tmp/s\xFC" "b\\x.keb: a backslash in a file or folder name is not supported");
 }
 
 TEST_F(Headless, UnexpectedBoxesGoToTheHandler) {

@@ -355,6 +355,42 @@ TEST(CodePage, EveryCharacterComesBackFromItsUnicode) {
     EXPECT_EQ(plat::charofunicode(0x4E2D), 0);
 }
 
+// Names from the system come as UTF-8, or as any bytes: each character the
+// page has becomes that character, one it lacks one stand-in, and a byte of
+// no whole character stays one character.
+TEST(CodePage, SystemNamesBecomeTheGamesCharacters) {
+    struct {
+        const char* utf8;
+        const char* text;
+    } cases[] = {
+        {"", ""},
+        {"Default.lvl", "Default.lvl"},
+        {"pr\xC3\xBC" "fung", "pr\xFC" "fung"},
+        {"\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F", "\xE4\xF6\xFC\xDF"},  // ä ö ü ß
+        {"\xC3\x84\xC3\x96\xC3\x9C", "\xC4\xD6\xDC"},               // Ä Ö Ü
+        {"\xE2\x82\xAC \xC5\x93", "\x80 \x9C"},                        // euro sign, oe: in 0x80..0x9F
+        {"\xC2\x81", "\x81"},                                          // a code the page leaves free
+        {"\xD0\xB4\xD0\xB0.lvl", "??.lvl"},                            // Cyrillic: one stand-in each
+        {"\xE4\xB8\xAD", "?"},                                         // Chinese
+        {"x\xF0\x9F\x98\x80y", "x?y"},                                  // four bytes, one emoji
+        {"\xC2\x85", "?"},                                              // a control the page lacks
+        {"\xE4\xF6\xFC.lvl", "\xE4\xF6\xFC.lvl"},                        // Latin-1 bytes, not UTF-8
+        {"a\xC3", "a\xC3"},                                             // cut off at the end
+        {"\xF0\x9F\x98", "\xF0\x9F\x98"},
+        {"\xC3\xBC\xE2\x82" "b", "\xFC\xE2\x82" "b"},                     // cut off inside the name
+        {"\x80\xBF", "\x80\xBF"},                                       // continuation bytes alone
+        {"\xC0\xAF \xE0\x80\xAF", "\xC0\xAF \xE0\x80\xAF"},              // overlong forms
+        {"\xED\xA0\x80", "\xED\xA0\x80"},                               // a surrogate
+        {"\xF4\x90\x80\x80 \xFF", "\xF4\x90\x80\x80 \xFF"},              // beyond Unicode, never UTF-8
+    };
+    for (const auto& c : cases) EXPECT_EQ(plat::textofutf8(c.utf8), c.text) << c.utf8;
+    // What the game hands the system comes back as it was.
+    for (int c = 1; c < 256; ++c) {
+        const std::string text(1, static_cast<char>(c));
+        EXPECT_EQ(plat::textofutf8(plat::utf8oftext(text)), text) << c;
+    }
+}
+
 // ---------------------------------------------------------------- random
 
 TEST(Random, FollowsTheMinimalStandardSequence) {
@@ -438,6 +474,8 @@ TEST(Paths, ShownPathsAreInTheSystemsForm) {
     EXPECT_EQ(plat::shownpath("\\tmp\\x.lvl"), "/tmp/x.lvl");
     EXPECT_EQ(plat::shownpath("levels\\Default.lvl"), "levels/Default.lvl");
     EXPECT_EQ(plat::shownpath(""), "");
+    // In the game's characters, for the font and for the boxes that convert them.
+    EXPECT_EQ(plat::shownpath("\\tmp\\Pr\xC3\xBC" "fungen\\\xC3\xA4.lvl"), "/tmp/Pr\xFC" "fungen/\xE4.lvl");
 }
 
 // ---------------------------------------------------------------- files

@@ -169,6 +169,14 @@ int rand(int lo, int hi);
 std::uint32_t unicodeofchar(unsigned char c);  // the five unused codes stand for themselves
 int charofunicode(std::uint32_t u);            // 0 when the code page has no such character
 std::string utf8oftext(const std::string& text);
+// What a character the code page lacks (Cyrillic, Chinese, an emoji) shows as.
+constexpr char standinchar = '?';
+// A name the system gave (UTF-8) as the game's text, for showing it: a
+// character the page has becomes that character, one it lacks becomes one
+// standinchar, and bytes that are not UTF-8 stay one character each. Names
+// are stored and handed back to the system as they came; only what is shown
+// goes through here (shownpath, in files.h, is the road for paths).
+std::string textofutf8(const std::string& utf8);
 
 // ---------------------------------------------------------------- program
 

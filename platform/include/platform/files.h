@@ -18,8 +18,10 @@ std::string gamepath(const std::string& ospath);
 // folder separator and so name another file. A path the system hands over
 // (a requester's answer, the current directory) that does not is refused.
 bool fitsgamepath(const std::string& ospath);
-// A game path as the user reads it in a message: in the system's form, as
-// the desktop writes paths. Files keep the game's form.
+// A game path, or a file's name, as the user reads it in a message or on the
+// canvas: in the system's form, as the desktop writes paths, and in the
+// game's characters (textofutf8), so that "prüfung.lvl" shows as typed.
+// Files and the system keep the path's own bytes.
 std::string shownpath(const std::string& gamepath);
 
 // A byte stream. Reading past the end raises no error: a byte or an int read
